@@ -1,0 +1,30 @@
+#pragma once
+// The lyrics header line: the script with which the host shows the primary lyrics,
+// holding the marker "%ILYX". A "\_q" ahead of the marker shows each lyric line at once.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace mirelune {
+
+inline constexpr std::u16string_view kHeaderKey = u"@CorviselSakuraScriptLyricsPrimary=";
+inline constexpr std::u16string_view kDefaultHeader = u"@CorviselSakuraScriptLyricsPrimary=\\_q%ILYX\\e";
+inline constexpr std::u16string_view kHeaderFailure = u"// Mireluneエラー(\\_qタグ処理に失敗しました)";
+inline constexpr std::u16string_view kHeaderMarker = u"%ILYX";
+inline constexpr std::u16string_view kNoWaitTag = u"\\_q";
+
+struct LyricsHeader {
+  std::size_t lineStart;   // where the key begins
+  std::size_t valueStart;  // right after the key's "="
+  std::size_t valueEnd;    // the CR of the CR LF that ends the line, or the text's end
+  bool hasLineBreak;       // a CR LF ends the header line
+};
+
+// The first line of `text` that begins with the header key, at the text's start or right after a CR LF.
+std::optional<LyricsHeader> FindLyricsHeader(std::u16string_view text);
+
+// True when `value` holds both "\_q" and "%ILYX" and its first "\_q" stands before its first "%ILYX".
+bool QTagLeadsMarker(std::u16string_view value);
+
+}  // namespace mirelune

@@ -1,0 +1,17 @@
+#pragma once
+// The entry of every conversion.
+
+#include <string>
+#include <string_view>
+
+#include "convert/convert_options.h"
+#include "convert/result_limit.h"
+
+namespace mirelune {
+
+// The text converted in the mode the options choose (segmenting, reverse or forward),
+// ending with the lyrics header stage. Throws ConversionTooLarge, and returns nothing,
+// when the result would pass ResultLimit(text.size()).
+std::u16string RunConversion(std::u16string_view text, const ConvertOptions& options);
+
+}  // namespace mirelune

@@ -1,0 +1,13 @@
+#pragma once
+// Character classes of the segmenting mode, which cuts plain lyrics into syllable-sized pieces.
+
+#include <string_view>
+
+namespace mirelune {
+
+// The class of the first character of Txt: -1 CR, -2 a space or ideographic space,
+// 1 an ASCII letter or digit, 2 a small kana or Japanese punctuation mark that joins the
+// character before it, 3 ASCII ( ) . , ! ?, and 0 every other character or an empty text.
+int Mojisyu(std::u16string_view Txt);
+
+}  // namespace mirelune

@@ -1,0 +1,133 @@
+#include "timing/script_timing.h"
+
+#include <cstdint>
+
+#include "timing/wait_value.h"
+
+namespace mirelune {
+namespace {
+
+constexpr std::size_t npos = std::u16string_view::npos;
+
+constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+constexpr bool IsOneOf(char16_t c, std::u16string_view set) { return c != 0 && set.find(c) != npos; }
+
+// The character at i, or 0 (which no tag test matches) beyond the end.
+constexpr char16_t At(std::u16string_view text, std::size_t i) { return i < text.size() ? text[i] : 0; }
+
+}  // namespace
+
+std::ptrdiff_t ScriptTiming::TagCheck(std::u16string_view Txt, std::size_t n) {
+  BracketText text(Txt);
+  return TagCheck(text, n);
+}
+
+std::ptrdiff_t ScriptTiming::TagCheck(BracketText& Txt, std::size_t n) {
+  const std::u16string_view t = Txt.text();
+  LastTagNW_ = false;
+  if (At(t, n) != u'\\') return 0;
+
+  const char16_t c = At(t, n + 1);
+  if (IsOneOf(c, u"hutcnvae01")) {
+    LastTagNW_ = TagNW_ && (c == u'h' || c == u'u');
+    return 1;
+  }
+
+  const char16_t c2 = At(t, n + 2);
+  if ((c == u'_' && IsOneOf(c2, u"ievVq")) || ((c == u's' || c == u'w') && IsDigit(c2))) {
+    LastTagNW_ = TagNW_ && ((c == u'_' && c2 == u'q') || c == u's');
+    return 2;
+  }
+
+  const bool highPrecisionWait = c == u'_' && c2 == u'w' && At(t, n + 3) == u'[';
+  if (!highPrecisionWait && !(IsOneOf(c, u"sbijm8f") && c2 == u'[')) return c == u'\\' ? -1 : 0;
+
+  // A bracket tag runs to the first «]»; a «[» inside makes it no tag, except in «\j[…]».
+  const std::size_t close = Txt.NextClose(n + 3);
+  if (close == npos) return 0;
+  const std::size_t contentsStart = highPrecisionWait ? n + 4 : n + 3;
+  if (c != u'j' && t.substr(contentsStart, close - contentsStart).find(u'[') != npos) return 0;
+
+  LastTagNW_ = TagNW_ && (c == u's' || c == u'b');
+  return static_cast<std::ptrdiff_t>(close - n);
+}
+
+std::size_t ScriptTiming::HeadTagEnd(BracketText& Txt, std::size_t start) {
+  std::size_t p = start;
+  for (std::ptrdiff_t r = TagCheck(Txt, p); r > 0; r = TagCheck(Txt, p)) p += static_cast<std::size_t>(r) + 1;
+  return p;
+}
+
+std::u16string_view ScriptTiming::HeadTag(std::u16string_view Txt) {
+  BracketText text(Txt);
+  return Txt.substr(0, HeadTagEnd(text, 0));
+}
+
+template <typename UnitSink>
+void ScriptTiming::ForEachDisplayUnit(std::u16string_view Txt, UnitSink unit) {
+  if (Txt.empty()) return;
+  BracketText text(Txt);
+  std::size_t p = 0;
+  for (;;) {
+    const std::ptrdiff_t r = TagCheck(text, p);
+    if (r == -1) {
+      // An escaped backslash counts as «\» and the next character as one more
+      // unit, which is not examined as the start of a tag.
+      unit(u'\\');
+      p += 2;
+    } else {
+      // A tag counts as its last character.
+      p += static_cast<std::size_t>(r);
+    }
+    if (!LastTagNW_ && p < Txt.size()) unit(Txt[p]);
+    if (p + 1 >= Txt.size()) return;
+    ++p;
+  }
+}
+
+std::u16string ScriptTiming::TagModify(std::u16string_view Txt) {
+  std::u16string units;
+  ForEachDisplayUnit(Txt, [&units](char16_t c) { units += c; });
+  return units;
+}
+
+Millis ScriptTiming::MesLag(std::u16string_view Nakami) {
+  std::uint64_t units = 0;
+  ForEachDisplayUnit(Nakami, [&units](char16_t) { ++units; });
+  return SaturatingMul(units, MasSpeed_);
+}
+
+Millis ScriptTiming::InnerWait(std::u16string_view Txt) {
+  BracketText text(Txt);
+  Millis sum = 0;
+  std::size_t from = 0;
+  for (std::size_t p = Txt.find(u'\\', from); p != npos; p = Txt.find(u'\\', from)) {
+    from = p + 1;
+    const char16_t c = At(Txt, p + 1);
+    const char16_t c2 = At(Txt, p + 2);
+    if (c == u'w' && IsDigit(c2)) {
+      sum = SaturatingAdd(sum, Millis{c2 - u'0'} * 50 - MasSpeed_);
+      continue;
+    }
+    if (!(c == u'_' && c2 == u'w' && At(Txt, p + 3) == u'[')) {
+      if (c == u'\\') from = p + 2;  // the escaped backslash is skipped whole
+      continue;
+    }
+    // The contents start right after «[»; the «]» that ends them is looked for one further on.
+    const std::size_t close = text.NextClose(p + 5);
+    if (close == npos) continue;
+    if (const auto wait = ReadWaitValue(Txt.substr(p + 4, close - (p + 4)))) {
+      sum = SaturatingAdd(sum, SaturatingSub(*wait, MasSpeed_));
+    }
+  }
+  return sum;
+}
+
+Millis ScriptTiming::WaitTime(std::u16string_view Nakami, Millis s0, Millis s1) {
+  Millis left = SaturatingSub(s1, s0);
+  left = SaturatingSub(left, MesLag(Nakami));
+  return SaturatingSub(left, InnerWait(Nakami));
+}
+
+}  // namespace mirelune
