@@ -1,0 +1,70 @@
+#include <cstdint>
+#include <string>
+
+#include "convert/conversion.h"
+#include "convert/lines.h"
+#include "timing/time_tag.h"
+
+namespace mirelune {
+namespace {
+
+// The decimal digits of a wait, sign included.
+std::u16string Decimal(Millis value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+std::u16string Conversion::Convert(std::u16string_view Tin) {
+  BoundedText out(resultLimit_);
+  // Set at the start and by an empty line after a block: the next block opens with its time tag.
+  bool blockStart = true;
+  for (auto line = LineAt(Tin, 0); line; line = LineAt(Tin, line->next())) {
+    if (CheckTTag(Tin, line->start)) {
+      const std::u16string_view T = Tin.substr(line->start + kTimeTagLength, line->end - line->start - kTimeTagLength);
+      if (blockStart) {
+        out.append(Tin.substr(line->start, kTimeTagLength));
+        blockStart = false;
+      }
+      out.append(T);
+      if (CheckTTag(Tin, line->next())) {
+        AppendWait(out, T, ReadTTag(Tin, line->start), ReadTTag(Tin, line->next()));
+      } else {
+        out.append(u"\r\n");
+      }
+    } else if (!blockStart && line->empty()) {
+      // The empty line that closes a block is dropped.
+      blockStart = true;
+    } else {
+      out.append(line->in(Tin));
+    }
+  }
+  return std::move(out).take();
+}
+
+std::u16string Conversion::Wait(std::u16string_view Nakami, Millis s0, Millis s1) {
+  BoundedText out(resultLimit_);
+  AppendWait(out, Nakami, s0, s1);
+  return std::move(out).take();
+}
+
+void Conversion::AppendWait(BoundedText& out, std::u16string_view Nakami, Millis s0, Millis s1) {
+  const Millis W = timing_.WaitTime(Nakami, s0, s1);
+  if (W <= 0) return;
+  if (options_.NomalWait) {
+    // Steps of 50 ms, 25 ms rounding up: as many «\w9» as fit, then one «\w» for the rest.
+    const std::uint64_t steps = (static_cast<std::uint64_t>(W) + 25) / 50;
+    out.appendRepeated(u"\\w9", steps / 9);
+    if (steps % 9 > 0) {
+      out.append(u"\\w");
+      out.append(static_cast<char16_t>(u'0' + steps % 9));
+    }
+    return;
+  }
+  out.append(u"\\_w[");
+  out.append(Decimal(W));
+  out.append(u']');
+}
+
+}  // namespace mirelune

@@ -1,0 +1,93 @@
+#include "convert/segmenter.h"
+
+#include "convert/conversion.h"
+#include "convert/lines.h"
+#include "timing/bracket_text.h"
+
+namespace mirelune {
+namespace {
+
+// Small kana and Japanese punctuation: they join the character before them.
+constexpr std::u16string_view kJoinsBefore = u"ぁぃぅぇぉっゃゅょ、，？！・。．ー～‥…゜ﾟァィゥェォッャュョ";
+static_assert(kJoinsBefore.size() == 31);
+
+constexpr bool IsAsciiAlnum(char16_t c) {
+  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+}
+
+constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The class of the character at i, or 0 beyond the end.
+int ClassAt(std::u16string_view text, std::size_t i) { return i < text.size() ? Mojisyu(text.substr(i, 1)) : 0; }
+
+bool IsCrLfAt(std::u16string_view text, std::size_t i) {
+  return i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n';
+}
+
+}  // namespace
+
+int Mojisyu(std::u16string_view Txt) {
+  if (Txt.empty()) return 0;
+  const char16_t c = Txt.front();
+  if (c == u'\r') return -1;
+  if (c == u' ' || c == u'　') return -2;
+  if (IsAsciiAlnum(c)) return 1;
+  if (kJoinsBefore.find(c) != std::u16string_view::npos) return 2;
+  if (std::u16string_view(u"().,!?").find(c) != std::u16string_view::npos) return 3;
+  return 0;
+}
+
+std::u16string Conversion::Omake(std::u16string_view Tin) {
+  BoundedText out(resultLimit_);
+  for (auto line = LineAt(Tin, 0); line; line = LineAt(Tin, line->next())) {
+    const std::u16string_view whole = line->in(Tin);
+    if (line->empty() || whole.starts_with(u"//") || whole.starts_with(u'@')) {
+      out.append(whole);
+      continue;
+    }
+    // Positions below are within this line, CR LF included; tags that open the
+    // rest of the line are looked for through one memo of the line's «]».
+    BracketText text(whole);
+    const std::size_t end = whole.size() - 2;
+    std::size_t s = 0;
+    do {
+      int g = 0;
+      for (;;) {
+        const std::size_t tagsEnd = timing_.HeadTagEnd(text, s);
+        out.append(whole.substr(s, tagsEnd - s));
+        s = tagsEnd;
+        g = ClassAt(whole, s);
+        // A CR without its LF cannot end a piece; it is a character like any other.
+        if (g == -1 && !IsCrLfAt(whole, s)) g = 0;
+        if (g != -2) break;
+        // A space does not end the piece: it is joined to what follows it.
+        out.append(whole[s]);
+        ++s;
+      }
+
+      std::size_t length = 0;
+      if (g == 1 || g == 3) {
+        while (ClassAt(whole, s + length) == 1 || ClassAt(whole, s + length) == 3) ++length;
+        if (ClassAt(whole, s + length) == -2) ++length;
+      } else if (g == 0) {
+        // A surrogate pair is one character.
+        length = IsHighSurrogate(whole[s]) && IsLowSurrogate(whole[s + 1]) ? 2 : 1;
+        const int next = ClassAt(whole, s + length);
+        if (next == 2 || next == -2 || next == 3) ++length;
+      } else if (g == 2) {
+        length = 1;
+      }
+      out.append(whole.substr(s, length));
+      s += length;
+
+      // The last piece of a lyric line carries a line break for the host, unless an
+      // empty line or the text's end follows.
+      if (s >= end && line->next() < Tin.size() && !IsCrLfAt(Tin, line->next())) out.append(u"\\n");
+      out.append(u"\r\n");
+    } while (s < end);
+  }
+  return std::move(out).take();
+}
+
+}  // namespace mirelune
