@@ -1,0 +1,41 @@
+#pragma once
+// The converter's command line: `mirelune-convert [options] [FILE]`.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "convert/convert_options.h"
+
+namespace mirelune::cli {
+
+// What the command line asks for.
+enum class CliAction { Convert, ShowHelp, ShowVersion };
+
+struct CommandLine {
+  CliAction action = CliAction::Convert;
+  ConvertOptions options;
+  std::optional<std::string> inputPath;  // absent: read standard input (also for "-")
+};
+
+// A parsed command line, or the one problem that stopped the parsing.
+struct CommandLineParse {
+  CommandLine commandLine;
+  std::string problem;  // empty when the command line is good
+
+  bool ok() const { return problem.empty(); }
+};
+
+// The arguments after the program's name read as options and at most one FILE. Options
+// may stand before or after FILE until "--"; --help and --version act as soon as they
+// are met.
+CommandLineParse ParseCommandLine(std::span<const std::string_view> arguments);
+
+// The --help text, ending with a line break.
+std::string_view UsageText();
+
+// The --version line, ending with a line break.
+std::string VersionText();
+
+}  // namespace mirelune::cli

@@ -1,0 +1,123 @@
+#include "cli/utf8.h"
+
+#include <cstdint>
+
+namespace mirelune::cli {
+namespace {
+
+constexpr bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The length of the sequence a lead byte opens and the bits it carries; 0 for bytes
+// that open none. F5 to F7 open four-byte forms that can only hold values above
+// U+10FFFF, and are read as such so that the message names that problem.
+struct Lead {
+  std::size_t length;
+  char32_t bits;
+};
+constexpr Lead ReadLead(unsigned char b) {
+  if (b >= 0xC0 && b <= 0xDF) return {2, char32_t{b} & 0x1Fu};
+  if (b >= 0xE0 && b <= 0xEF) return {3, char32_t{b} & 0x0Fu};
+  if (b >= 0xF0 && b <= 0xF7) return {4, char32_t{b} & 0x07u};
+  return {0, 0};
+}
+
+// The smallest value that needs a sequence of each length; anything less is overlong.
+constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+
+void AppendCodePoint(std::u16string& text, char32_t value) {
+  if (value < 0x10000) {
+    text.push_back(static_cast<char16_t>(value));
+    return;
+  }
+  value -= 0x10000;
+  text.push_back(static_cast<char16_t>(0xD800 + (value >> 10)));
+  text.push_back(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
+}
+
+void AppendUtf8(std::string& out, char32_t value) {
+  auto put = [&out](std::uint32_t b) { out.push_back(static_cast<char>(b)); };
+  if (value < 0x80) {
+    put(value);
+  } else if (value < 0x800) {
+    put(0xC0 | (value >> 6));
+    put(0x80 | (value & 0x3F));
+  } else if (value < 0x10000) {
+    put(0xE0 | (value >> 12));
+    put(0x80 | ((value >> 6) & 0x3F));
+    put(0x80 | (value & 0x3F));
+  } else {
+    put(0xF0 | (value >> 18));
+    put(0x80 | ((value >> 12) & 0x3F));
+    put(0x80 | ((value >> 6) & 0x3F));
+    put(0x80 | (value & 0x3F));
+  }
+}
+
+Utf8Decoding Failure(Utf8Problem problem, std::size_t offset) { return {std::u16string(), problem, offset}; }
+
+}  // namespace
+
+Utf8Decoding DecodeUtf8(std::string_view bytes) {
+  Utf8Decoding result;
+  result.text.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      result.text.push_back(b);
+      ++i;
+      continue;
+    }
+    if (IsContinuation(b)) return Failure(Utf8Problem::StrayContinuation, i);
+    const Lead lead = ReadLead(b);
+    if (lead.length == 0) return Failure(Utf8Problem::InvalidByte, i);
+
+    char32_t value = lead.bits;
+    for (std::size_t k = 1; k < lead.length; ++k) {
+      if (i + k >= bytes.size() || !IsContinuation(static_cast<unsigned char>(bytes[i + k]))) {
+        return Failure(Utf8Problem::Truncated, i);
+      }
+      value = (value << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3Fu);
+    }
+    if (value < kSmallestOfLength[lead.length]) return Failure(Utf8Problem::Overlong, i);
+    if (value >= 0xD800 && value <= 0xDFFF) return Failure(Utf8Problem::Surrogate, i);
+    if (value > 0x10FFFF) return Failure(Utf8Problem::AboveUnicode, i);
+    AppendCodePoint(result.text, value);
+    i += lead.length;
+  }
+  return result;
+}
+
+std::string_view DescribeUtf8Problem(Utf8Problem problem) {
+  switch (problem) {
+    case Utf8Problem::None: return "no problem";
+    case Utf8Problem::StrayContinuation: return "a continuation byte without a lead byte";
+    case Utf8Problem::InvalidByte: return "a byte that is never part of UTF-8";
+    case Utf8Problem::Truncated: return "a truncated sequence";
+    case Utf8Problem::Overlong: return "an overlong form";
+    case Utf8Problem::Surrogate: return "an encoded surrogate";
+    case Utf8Problem::AboveUnicode: return "a value above U+10FFFF";
+  }
+  return "an unknown problem";
+}
+
+std::string EncodeUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      AppendUtf8(out, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
+      ++i;
+    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+      AppendUtf8(out, 0xFFFD);
+    } else {
+      AppendUtf8(out, c);
+    }
+  }
+  return out;
+}
+
+}  // namespace mirelune::cli

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command_line.h"
+
+namespace mirelune::cli {
+namespace {
+
+std::string Describe(const ConvertOptions& o) {
+  return "speed " + std::to_string(o.MasSpeed) + " QTag " + std::to_string(o.QTag) + " NomalWait " +
+         std::to_string(o.NomalWait) + " CTT " + std::to_string(o.CTT) + " TagNW " + std::to_string(o.TagNW) +
+         " Reverse " + std::to_string(o.ReverseMode) + " Omake " + std::to_string(o.OmakeMode);
+}
+
+ConvertOptions With(const std::function<void(ConvertOptions&)>& change) {
+  ConvertOptions options;
+  change(options);
+  return options;
+}
+
+TEST(CliCommandLine, ReadsOptionsAndInput) {
+  struct Row {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    ConvertOptions options;
+    std::optional<std::string> inputPath;
+  };
+  const Row rows[] = {
+      {"nothing: defaults and standard input", {}, ConvertOptions{}, std::nullopt},
+      {"a file", {"song.txt"}, ConvertOptions{}, "song.txt"},
+      {"dash is standard input", {"-"}, ConvertOptions{}, std::nullopt},
+      {"speed as two arguments", {"--speed", "120"}, With([](auto& o) { o.MasSpeed = 120; }), std::nullopt},
+      {"speed joined by =", {"--speed=0"}, With([](auto& o) { o.MasSpeed = 0; }), std::nullopt},
+      {"largest speed", {"--speed=200"}, With([](auto& o) { o.MasSpeed = 200; }), std::nullopt},
+      {"leading zeros", {"--speed", "0000000000000000000075"}, With([](auto& o) { o.MasSpeed = 75; }), std::nullopt},
+      {"last speed wins", {"--speed=10", "--speed=20"}, With([](auto& o) { o.MasSpeed = 20; }), std::nullopt},
+      {"q-tag", {"--q-tag"}, With([](auto& o) { o.QTag = true; }), std::nullopt},
+      {"normal-wait", {"--normal-wait"}, With([](auto& o) { o.NomalWait = true; }), std::nullopt},
+      {"no-correct", {"--no-correct"}, With([](auto& o) { o.CTT = false; }), std::nullopt},
+      {"tags-take-time", {"--tags-take-time"}, With([](auto& o) { o.TagNW = false; }), std::nullopt},
+      {"reverse", {"--reverse"}, With([](auto& o) { o.ReverseMode = true; }), std::nullopt},
+      {"segment", {"--segment"}, With([](auto& o) { o.OmakeMode = true; }), std::nullopt},
+      {"options after the file",
+       {"in.txt", "--reverse", "--speed", "30"},
+       With([](auto& o) {
+         o.ReverseMode = true;
+         o.MasSpeed = 30;
+       }),
+       "in.txt"},
+      {"everything at once",
+       {"--q-tag", "--normal-wait", "--no-correct", "--tags-take-time", "--segment", "--reverse", "x"},
+       With([](auto& o) {
+         o.QTag = o.NomalWait = o.ReverseMode = o.OmakeMode = true;
+         o.CTT = o.TagNW = false;
+       }),
+       "x"},
+      {"-- lets a file begin with a dash", {"--", "--reverse"}, ConvertOptions{}, "--reverse"},
+      {"dash after -- is still standard input", {"--q-tag", "--", "-"}, With([](auto& o) { o.QTag = true; }),
+       std::nullopt},
+  };
+  for (const Row& row : rows) {
+    const CommandLineParse parse = ParseCommandLine(row.arguments);
+    ASSERT_TRUE(parse.ok()) << row.name << ": " << parse.problem;
+    EXPECT_EQ(parse.commandLine.action, CliAction::Convert) << row.name;
+    EXPECT_EQ(Describe(parse.commandLine.options), Describe(row.options)) << row.name;
+    EXPECT_EQ(parse.commandLine.inputPath, row.inputPath) << row.name;
+  }
+}
+
+TEST(CliCommandLine, HelpAndVersionActWhenMet) {
+  struct Row {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    CliAction action;
+  };
+  const Row rows[] = {
+      {"help", {"--help"}, CliAction::ShowHelp},
+      {"version", {"--version"}, CliAction::ShowVersion},
+      {"help before a bad option", {"--help", "--bogus"}, CliAction::ShowHelp},
+      {"version after options and a file", {"--reverse", "a.txt", "--version", "b.txt"}, CliAction::ShowVersion},
+  };
+  for (const Row& row : rows) {
+    const CommandLineParse parse = ParseCommandLine(row.arguments);
+    ASSERT_TRUE(parse.ok()) << row.name << ": " << parse.problem;
+    EXPECT_EQ(parse.commandLine.action, row.action) << row.name;
+  }
+}
+
+TEST(CliCommandLine, NamesTheProblem) {
+  struct Row {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::string_view problem;
+  };
+  const Row rows[] = {
+      {"unknown long option", {"--fast"}, "unknown option '--fast'"},
+      {"unknown short option", {"-r"}, "unknown option '-r'"},
+      {"unknown option with a value", {"--colour=red"}, "unknown option '--colour=red'"},
+      {"bad option after a good file", {"a.txt", "--revers"}, "unknown option '--revers'"},
+      {"flag given a value", {"--reverse=yes"}, "option '--reverse' takes no value"},
+      {"help given a value", {"--help=1"}, "option '--help' takes no value"},
+      {"speed without its value", {"--speed"}, "option '--speed' needs a value"},
+      {"speed with an empty value", {"--speed="}, "got an empty value"},
+      {"speed above 200", {"--speed", "201"}, "speed '201' is outside 0 to 200"},
+      {"speed far above 200", {"--speed=99999999999999999999"}, "speed '99999999999999999999' is outside 0 to 200"},
+      {"negative speed", {"--speed", "-5"}, "speed '-5' is not a number"},
+      {"speed with a sign", {"--speed=+5"}, "speed '+5' is not a number"},
+      {"speed with a unit", {"--speed=50ms"}, "speed '50ms' is not a number"},
+      {"speed with a space", {"--speed", " 50"}, "speed ' 50' is not a number"},
+      {"speed as a fraction", {"--speed=50.0"}, "speed '50.0' is not a number"},
+      {"speed with full-width digits", {"--speed=\xEF\xBC\x95\xEF\xBC\x90"}, "is not a number"},
+      {"two files", {"a.txt", "b.txt"}, "more than one input file: 'a.txt' and 'b.txt'"},
+      {"standard input and a file", {"-", "b.txt"}, "more than one input file: '-' and 'b.txt'"},
+      {"two files around --", {"a.txt", "--", "b.txt"}, "more than one input file"},
+  };
+  for (const Row& row : rows) {
+    const CommandLineParse parse = ParseCommandLine(row.arguments);
+    EXPECT_NE(parse.problem.find(row.problem), std::string::npos)
+        << row.name << ": got \"" << parse.problem << "\", wanted \"" << row.problem << "\"";
+  }
+}
+
+}  // namespace
+}  // namespace mirelune::cli
