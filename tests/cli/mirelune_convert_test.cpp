@@ -150,6 +150,18 @@ TEST(CliMireluneConvert, RefusesBadUsageAndInputWithNoOutput) {
   }
 }
 
+TEST(CliMireluneConvert, RefusesAResultTooLargeWithNoOutput) {
+  // A «\j[» left open until the last line makes every script line an element holding all
+  // the lines after it, so 45 kB of input would reverse into some 90 million characters.
+  std::string input;
+  for (int line = 0; line < 3000; ++line) input += "[00:00:00]\\j[x\n";
+  input += "]\n";
+  const Outcome run = RunConverter({"--reverse"}, input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "mirelune-convert: the conversion cannot complete: its result would be too large\n");
+}
+
 TEST(CliMireluneConvert, HelpAndVersionGoToStandardOutput) {
   const Outcome help = RunConverter({"--help"}, "");
   EXPECT_EQ(help.status, 0);
