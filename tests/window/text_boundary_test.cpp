@@ -1,0 +1,79 @@
+// Line breaks between the editors and the conversion, and the input rule's header question.
+
+#include <QTest>
+
+#include "window/text_boundary.h"
+
+namespace {
+
+// CR and LF made visible, so a failing row shows where the line breaks went.
+QString Visible(QString text) {
+  return text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+}
+
+const QString kParagraph(QChar::ParagraphSeparator);
+const QString kLineSeparator(QChar::LineSeparator);
+const QString kKey = QStringLiteral("@CorviselSakuraScriptLyricsPrimary=");
+
+}  // namespace
+
+class TextBoundaryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void toCrLf_data() {
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<QString>("crlf");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("no line break") << QStringLiteral("歌詞") << QStringLiteral("歌詞");
+    QTest::newRow("paragraph separators") << "a" + kParagraph + kParagraph + "b" << QStringLiteral("a\r\n\r\nb");
+    QTest::newRow("line separator from Shift+Enter") << "a" + kLineSeparator + "b" << QStringLiteral("a\r\nb");
+    QTest::newRow("LF, at both ends") << QStringLiteral("\na\n") << QStringLiteral("\r\na\r\n");
+  }
+
+  void toCrLf() {
+    QFETCH(QString, raw);
+    QFETCH(QString, crlf);
+    const std::u16string text = mirelune::ToCrLf(raw);
+    QCOMPARE(Visible(QString::fromStdU16String(text)), Visible(crlf));
+  }
+
+  void fromCrLf_data() {
+    QTest::addColumn<QString>("crlf");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("lines") << QStringLiteral("[00:01:00]あ\\_w[850]い\r\n\r\n//c\r\n")
+                           << QStringLiteral("[00:01:00]あ\\_w[850]い\n\n//c\n");
+    QTest::newRow("a lone CR stays") << QStringLiteral("a\rb\r\n") << QStringLiteral("a\rb\n");
+    QTest::newRow("CR CR LF") << QStringLiteral("a\r\r\n") << QStringLiteral("a\r\n");
+  }
+
+  void fromCrLf() {
+    QFETCH(QString, crlf);
+    QFETCH(QString, shown);
+    QCOMPARE(Visible(mirelune::FromCrLf(crlf.toStdU16String())), Visible(shown));
+  }
+
+  void headerAsksForQTag_data() {
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<bool>("asks");
+    const QString p = kParagraph;
+    QTest::newRow("no header") << "abc" + p + "def" << false;
+    QTest::newRow("first line") << kKey + "\\_q%ILYX\\e" + p + "[00:01:00]a" << true;
+    QTest::newRow("after a paragraph separator") << "x" + p + kKey + "\\_q%ILYX\\e" + p << true;
+    QTest::newRow("after a line separator") << "x" + kLineSeparator + kKey + "\\_q%ILYX\\e" + kLineSeparator << true;
+    QTest::newRow("last line without a line break") << "x" + p + kKey + "\\_q%ILYX\\e" << false;
+    QTest::newRow("marker first") << kKey + "%ILYX\\_q" + p << false;
+    QTest::newRow("key not at a line start") << " " + kKey + "\\_q%ILYX" + p << false;
+    QTest::newRow("only the first header counts") << kKey + "%ILYX" + p + kKey + "\\_q%ILYX" + p << false;
+  }
+
+  void headerAsksForQTag() {
+    QFETCH(QString, raw);
+    QFETCH(bool, asks);
+    QCOMPARE(mirelune::HeaderAsksForQTag(raw), asks);
+  }
+};
+
+QTEST_APPLESS_MAIN(TextBoundaryTest)
+#include "text_boundary_test.moc"

@@ -1,0 +1,315 @@
+#include "window/main_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QIcon>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTextDocument>
+#include <array>
+#include <string>
+
+#include "convert/result_limit.h"
+#include "convert/run_conversion.h"
+#include "window/layout_rule.h"
+#include "window/speed_field.h"
+#include "window/text_boundary.h"
+
+namespace mirelune {
+
+namespace {
+
+// A new control on `container`, named and placed as the form's design gives it.
+template <class Control>
+Control* Place(QWidget* container, const char* name, TwipRect place) {
+  auto* control = new Control(container);
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(Pixels(place));
+  return control;
+}
+
+// A key that types characters, as opposed to Tab (focus), Esc (the cancel button),
+// Delete or a Ctrl shortcut such as paste, which edit without typing.
+bool TypesCharacters(const QKeyEvent& key) {
+  if (key.text().isEmpty()) return false;
+  if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) return false;
+  switch (key.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Delete:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The multi-line boxes scroll vertically only and wrap at their width; Tab moves on.
+void SetUpTextBox(QPlainTextEdit* box) {
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  box->setTabChangesFocus(true);
+}
+
+bool SelectAllOnCtrlA(QPlainTextEdit* box, int KeyCode, Qt::KeyboardModifiers Shift) {
+  if (KeyCode != Qt::Key_A || Shift != Qt::ControlModifier) return false;
+  box->selectAll();
+  return true;
+}
+
+}  // namespace
+
+MainForm::MainForm(QWidget* parent) : QWidget(parent) {
+  setWindowTitle(QStringLiteral("Mirelune"));
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/mirelune/icons/mirelune-32.png"), QSize(32, 32));
+  icon.addFile(QStringLiteral(":/mirelune/icons/mirelune-16.png"), QSize(16, 16));
+  setWindowIcon(icon);
+  resize(kSmallestClientSize);
+  setMinimumSize(kSmallestClientSize);
+
+  CreateControls();
+  ConnectReactions();
+  TextIN->setFocus();
+}
+
+void MainForm::CreateControls() {
+  TextIN = Place<QPlainTextEdit>(this, "TextIN", {120, 120, 5775, 2535});
+  TextOUT = Place<QPlainTextEdit>(this, "TextOUT", {120, 2760, 5775, 2535});
+  SetUpTextBox(TextIN);
+  SetUpTextBox(TextOUT);
+
+  FrmMesSpeed = Place<QGroupBox>(this, "FrmMesSpeed", {6000, 120, 1815, 1215});
+  FrmMesSpeed->setTitle(QStringLiteral("ﾒｯｾｰｼﾞｽﾋﾟｰﾄﾞ"));
+  TxtMasSpeed = Place<SpeedField>(FrmMesSpeed, "TxtMasSpeed", {240, 360, 495, 270});
+  TxtMasSpeed->setText(QStringLiteral("50"));
+  TxtMasSpeed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // Every character must pass the character filter as a key; an input method's composition would bypass it.
+  TxtMasSpeed->setAttribute(Qt::WA_InputMethodEnabled, false);
+  TxtMasSpeed->setToolTip(
+      QStringLiteral("通常の文字やタグ一つを表示または処理する時間です(ノーウェイトにするには0としてください)"));
+  Label1 = Place<QLabel>(FrmMesSpeed, "Label1", {840, 360, 255, 255});
+  Label1->setText(QStringLiteral("ms"));
+  ChkQTag = Place<QCheckBox>(FrmMesSpeed, "ChkQTag", {120, 840, 1455, 255});
+  ChkQTag->setText(QStringLiteral("\\_qタグの使用"));
+  ChkQTag->setToolTip(QStringLiteral("ノーウェイトタグ(\\_q)を各行の先頭に挿入します"));
+
+  FrmWait = Place<QGroupBox>(this, "FrmWait", {6000, 1440, 1815, 1215});
+  FrmWait->setTitle(QStringLiteral("ｳｪｲﾄ"));
+  OptNomalWait = Place<QRadioButton>(FrmWait, "OptNomalWait", {120, 360, 1335, 255});
+  OptNomalWait->setText(QStringLiteral("通常ｳｪｲﾄﾀｸﾞ"));
+  OptNomalWait->setToolTip(QStringLiteral("ウェイトとして従来タグ(\\w?)を使います"));
+  OptHGWait = Place<QRadioButton>(FrmWait, "OptHGWait", {120, 720, 1575, 255});
+  OptHGWait->setText(QStringLiteral("高精度ｳｪｲﾄﾀｸﾞ"));
+  OptHGWait->setToolTip(QStringLiteral("ウェイトとして高精度ウェイトタグ(\\_w[?\?\?])を使います"));
+  OptHGWait->setChecked(true);
+
+  FrmOther = Place<QGroupBox>(this, "FrmOther", {6000, 2760, 1815, 1335});
+  FrmOther->setTitle(QStringLiteral("その他"));
+  ChkCTT = Place<QCheckBox>(FrmOther, "ChkCTT", {120, 240, 1335, 375});
+  ChkCTT->setText(QStringLiteral("ﾀｲﾑﾀｸﾞ修正"));
+  ChkCTT->setToolTip(QStringLiteral("ﾀｲﾑﾀｸﾞ直後にﾀｸﾞがあった場合ﾀｲﾑﾀｸﾞの方を修正する"));
+  ChkCTT->setChecked(true);
+  ChkTagNW = Place<QCheckBox>(FrmOther, "ChkTagNW", {120, 600, 1575, 255});
+  ChkTagNW->setText(QStringLiteral("通常ﾀｸﾞﾉｰｳｪｲﾄ"));
+  ChkTagNW->setToolTip(QStringLiteral("通常のﾀｸﾞをﾉｰｳｪｲﾄで計算します(Talvane33.60以降)"));
+  ChkTagNW->setChecked(true);
+  ChkReverse = Place<QCheckBox>(FrmOther, "ChkReverse", {120, 960, 1335, 255});
+  ChkReverse->setText(QStringLiteral("逆変換"));
+  ChkReverse->setToolTip(QStringLiteral("逆変換を行います"));
+
+  CmdCovert = Place<QPushButton>(this, "CmdCovert", {6120, 4200, 1575, 495});
+  CmdCovert->setText(QStringLiteral("変換"));
+  CmdCovert->setEnabled(false);
+  CmdClear = Place<QPushButton>(this, "CmdClear", {6120, 4680, 1575, 495});
+  CmdClear->setText(QStringLiteral("クリア"));
+  // The window has no default button: Enter presses neither.
+  CmdCovert->setAutoDefault(false);
+  CmdClear->setAutoDefault(false);
+
+  ChkOmake = Place<QCheckBox>(FrmOther, "ChkOmake", {1320, 960, 255, 255});
+  ChkOmake->setToolTip(QStringLiteral("おまけ機能"));
+
+  // Qt's own chain, for accessibility tools; focusNextPrevChild walks the same order.
+  const std::array<QWidget*, 12> tabOrder{TextIN,     TextOUT,    TxtMasSpeed, ChkQTag,   OptNomalWait, OptHGWait,
+                                          ChkCTT,     ChkTagNW,   ChkReverse,  CmdCovert, CmdClear,     ChkOmake};
+  for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+void MainForm::ConnectReactions() {
+  connect(TxtMasSpeed, &QLineEdit::textChanged, this, &MainForm::TxtMasSpeed_Change);
+  connect(TextIN, &QPlainTextEdit::textChanged, this, &MainForm::TextIN_Change);
+  connect(ChkQTag, &QCheckBox::toggled, this, &MainForm::ChkQTag_Click);
+  connect(ChkReverse, &QCheckBox::toggled, this, &MainForm::ChkReverse_Click);
+  connect(ChkOmake, &QCheckBox::toggled, this, &MainForm::ChkOmake_Click);
+  connect(CmdCovert, &QPushButton::clicked, this, &MainForm::CmdCovert_Click);
+  connect(CmdClear, &QPushButton::clicked, this, &MainForm::CmdClear_Click);
+
+  // Esc is the cancel key wherever the focus is in the window, as for a dialog's cancel button.
+  auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  cancel->setContext(Qt::WindowShortcut);
+  connect(cancel, &QShortcut::activated, CmdClear, &QPushButton::click);
+
+  TxtMasSpeed->installEventFilter(this);
+  TextIN->installEventFilter(this);
+  TextOUT->installEventFilter(this);
+}
+
+void MainForm::Beep() { QApplication::beep(); }
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TxtMasSpeed) return FilterSpeedInput(event);
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (watched == TextIN) return TextIN_KeyDown(key->key(), key->modifiers());
+  if (watched == TextOUT) return TextOUT_KeyDown(key->key(), key->modifiers());
+  return false;
+}
+
+bool MainForm::FilterSpeedInput(QEvent* event) {
+  QString typed;
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (TypesCharacters(*key)) typed = key->text();
+  } else if (event->type() == QEvent::InputMethod) {
+    typed = static_cast<QInputMethodEvent*>(event)->commitString();
+  }
+  for (const QChar c : typed) {
+    if (!TxtMasSpeed_KeyPress(c.unicode())) return true;
+  }
+  return false;
+}
+
+void MainForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Form_Resize();
+}
+
+void MainForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  Form_Resize();
+}
+
+bool MainForm::focusNextPrevChild(bool next) {
+  QRadioButton* const selectedOption = OptNomalWait->isChecked() ? OptNomalWait : OptHGWait;
+  const std::array<QWidget*, 11> stops{TextIN,   TextOUT,  TxtMasSpeed, ChkQTag,  selectedOption, ChkCTT,
+                                       ChkTagNW, ChkReverse, CmdCovert, CmdClear, ChkOmake};
+  QWidget* current = focusWidget();
+  if (current == OptNomalWait || current == OptHGWait) current = selectedOption;
+  const int count = int(stops.size());
+  int at = next ? count - 1 : 0;  // from outside the chain, Tab starts at the first stop, Shift+Tab at the last
+  for (int i = 0; i < count; ++i) {
+    if (stops[std::size_t(i)] == current) at = i;
+  }
+  for (int step = 1; step <= count; ++step) {
+    QWidget* const stop = stops[std::size_t((at + (next ? step : count - step)) % count)];
+    if (stop->isEnabled() && stop->isVisibleTo(this)) {
+      stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+      return true;
+    }
+  }
+  return false;
+}
+
+void MainForm::Form_Resize() {
+  if (isMinimized()) return;
+  const QSize corrected = size().expandedTo(kSmallestClientSize);
+  if (corrected != size()) resize(corrected);
+  const MovingControls<QRect> places = PixelLayout(corrected);
+  TextIN->setGeometry(places.TextIN);
+  TextOUT->setGeometry(places.TextOUT);
+  FrmMesSpeed->setGeometry(places.FrmMesSpeed);
+  FrmWait->setGeometry(places.FrmWait);
+  FrmOther->setGeometry(places.FrmOther);
+  CmdCovert->setGeometry(places.CmdCovert);
+  CmdClear->setGeometry(places.CmdClear);
+}
+
+bool MainForm::TxtMasSpeed_KeyPress(char16_t KeyAscii) {
+  if (SpeedFieldTakes(KeyAscii)) return true;
+  Beep();
+  return false;
+}
+
+void MainForm::TxtMasSpeed_Change() {
+  const QString normalised = NormalisedSpeed(TxtMasSpeed->text());
+  // The replacement is a change too and runs this reaction again, which then finds it valid.
+  if (normalised != TxtMasSpeed->text()) TxtMasSpeed->setText(normalised);
+}
+
+void MainForm::TextIN_Change() {
+  QTextDocument* const document = TextIN->document();
+  if (document->isEmpty()) {
+    CmdCovert->setEnabled(false);
+    return;
+  }
+  CmdCovert->setEnabled(true);
+  // The rule only ever checks the box; toggled then runs ChkQTag_Click when it was clear.
+  if (HeaderAsksForQTag(document->toRawText())) ChkQTag->setChecked(true);
+}
+
+void MainForm::ChkQTag_Click(bool checked) {
+  if (checked) TxtMasSpeed->setText(QStringLiteral("0"));
+  TxtMasSpeed->setEnabled(!checked);
+}
+
+void MainForm::ChkReverse_Click(bool checked) {
+  for (QWidget* control : std::array<QWidget*, 3>{OptHGWait, OptNomalWait, ChkCTT}) control->setEnabled(!checked);
+}
+
+void MainForm::ChkOmake_Click(bool checked) {
+  for (QWidget* control :
+       std::array<QWidget*, 7>{TxtMasSpeed, ChkQTag, OptNomalWait, OptHGWait, ChkCTT, ChkTagNW, ChkReverse}) {
+    control->setEnabled(!checked);
+  }
+}
+
+ConvertOptions MainForm::OptionsFromControls() const {
+  ConvertOptions options;
+  options.MasSpeed = TxtMasSpeed->text().toInt();
+  options.QTag = ChkQTag->isChecked();
+  options.NomalWait = OptNomalWait->isChecked();
+  options.CTT = ChkCTT->isChecked();
+  options.TagNW = ChkTagNW->isChecked();
+  options.ReverseMode = ChkReverse->isChecked();
+  options.OmakeMode = ChkOmake->isChecked();
+  return options;
+}
+
+void MainForm::CmdCovert_Click() {
+  const std::u16string text = ToCrLf(TextIN->document()->toRawText());
+  try {
+    TextOUT->setPlainText(FromCrLf(RunConversion(text, OptionsFromControls())));
+  } catch (const ConversionTooLarge&) {
+    TellResultTooLarge();
+  }
+}
+
+void MainForm::TellResultTooLarge() {
+  // Window-modal and opened without a nested event loop, so the window keeps running.
+  auto* message = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                  QStringLiteral("変換結果が大きくなりすぎるため、変換できませんでした。\n"
+                                                 "入力を分けて変換してください。"),
+                                  QMessageBox::Ok, this);
+  message->setObjectName(QStringLiteral("ResultTooLargeMessage"));
+  message->setAttribute(Qt::WA_DeleteOnClose);
+  message->open();
+}
+
+void MainForm::CmdClear_Click() { TextOUT->clear(); }
+
+bool MainForm::TextIN_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift) { return SelectAllOnCtrlA(TextIN, KeyCode, Shift); }
+
+bool MainForm::TextOUT_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift) {
+  return SelectAllOnCtrlA(TextOUT, KeyCode, Shift);
+}
+
+}  // namespace mirelune

@@ -1,0 +1,23 @@
+#pragma once
+// Text crossing between the plain-text editors and the conversion. The editors keep
+// paragraph separators of their own; lyrics and the conversion use CR LF line breaks.
+
+#include <QString>
+#include <QStringView>
+#include <string>
+#include <string_view>
+
+namespace mirelune {
+
+// An editor's raw text (QTextDocument::toRawText) with every line break written as CR LF:
+// LF, the paragraph separator and the line separator (Shift+Enter) each become one CR LF.
+std::u16string ToCrLf(QStringView raw);
+
+// A converted text with the editor's own line breaks: each CR LF becomes one LF.
+QString FromCrLf(std::u16string_view text);
+
+// The input rule's question on an editor's raw text: does its lyrics header end with a
+// line break and hold a "\_q" before its "%ILYX"?
+bool HeaderAsksForQTag(QStringView raw);
+
+}  // namespace mirelune
