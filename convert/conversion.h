@@ -39,7 +39,7 @@ class Conversion {
   std::u16string Omake(std::u16string_view Tin);
 
   // The lyrics header stage: "\_q" put into the header (QTag set) or taken out of it (clear).
-  std::u16string AddQTag(std::u16string_view Txt);
+  std::u16string AddQTag(std::u16string Txt);
 
   ScriptTiming& timing() { return timing_; }
 

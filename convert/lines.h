@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "timing/find_unit.h"
+
 namespace mirelune {
 
 struct Line {
@@ -22,10 +24,10 @@ struct Line {
 
 // The line that starts at `start`, if a CR LF ends it.
 inline std::optional<Line> LineAt(std::u16string_view text, std::size_t start) {
-  if (start > text.size()) return std::nullopt;
-  const std::size_t end = text.find(u"\r\n", start);
-  if (end == std::u16string_view::npos) return std::nullopt;
-  return Line{start, end};
+  for (std::size_t cr = FindUnit(text, u'\r', start); cr != std::u16string_view::npos; cr = FindUnit(text, u'\r', cr + 1)) {
+    if (cr + 1 < text.size() && text[cr + 1] == u'\n') return Line{start, cr};
+  }
+  return std::nullopt;
 }
 
 }  // namespace mirelune

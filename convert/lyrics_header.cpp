@@ -1,8 +1,11 @@
 #include "convert/lyrics_header.h"
 
 #include <string>
+#include <utility>
 
 #include "convert/conversion.h"
+#include "convert/lines.h"
+#include "timing/find_unit.h"
 
 namespace mirelune {
 namespace {
@@ -19,26 +22,24 @@ std::size_t LeadingQTag(std::u16string_view value) {
 }  // namespace
 
 std::optional<LyricsHeader> FindLyricsHeader(std::u16string_view text) {
-  std::size_t lineStart = 0;
-  if (!text.starts_with(kHeaderKey)) {
-    std::u16string pattern = u"\r\n";
-    pattern += kHeaderKey;
-    const std::size_t found = text.find(pattern);
-    if (found == npos) return std::nullopt;
-    lineStart = found + 2;
+  // "@" is rare in lyrics, unlike the CR LF in front of the key: look for it first.
+  std::size_t lineStart = FindUnit(text, u'@');
+  for (; lineStart != npos; lineStart = FindUnit(text, u'@', lineStart + 1)) {
+    const bool atLineStart = lineStart == 0 || (lineStart >= 2 && text[lineStart - 2] == u'\r' && text[lineStart - 1] == u'\n');
+    if (atLineStart && text.substr(lineStart).starts_with(kHeaderKey)) break;
   }
+  if (lineStart == npos) return std::nullopt;
   const std::size_t valueStart = lineStart + kHeaderKey.size();
-  const std::size_t lineBreak = text.find(u"\r\n", valueStart);
-  return LyricsHeader{lineStart, valueStart, lineBreak == npos ? text.size() : lineBreak, lineBreak != npos};
+  const auto line = LineAt(text, lineStart);
+  return LyricsHeader{lineStart, valueStart, line ? line->end : text.size(), line.has_value()};
 }
 
 bool QTagLeadsMarker(std::u16string_view value) { return LeadingQTag(value) != npos; }
 
-std::u16string Conversion::AddQTag(std::u16string_view Txt) {
-  std::u16string out;
+std::u16string Conversion::AddQTag(std::u16string Txt) {
+  std::u16string out = std::move(Txt);
   // A header on the first line gets an empty line in front of it, whatever follows.
-  if (Txt.starts_with(kHeaderKey)) out = u"\r\n";
-  out += Txt;
+  if (out.starts_with(kHeaderKey)) out.insert(0, u"\r\n");
 
   const auto header = FindLyricsHeader(out);
   if (!header) {

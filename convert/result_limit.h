@@ -27,7 +27,10 @@ class BoundedText {
  public:
   explicit BoundedText(std::size_t limit) : limit_(limit) {}
 
-  void append(std::u16string_view piece);
+  void append(std::u16string_view piece) {
+    if (piece.size() > limit_ - text_.size()) throw ConversionTooLarge();
+    text_.append(piece);
+  }
   void append(char16_t c) { append(std::u16string_view(&c, 1)); }
   // `piece` written `count` times, checked against the limit before any is written.
   void appendRepeated(std::u16string_view piece, std::size_t count);
@@ -35,8 +38,6 @@ class BoundedText {
   std::u16string take() && { return std::move(text_); }
 
  private:
-  void reserveRoom(std::size_t added) const;
-
   std::u16string text_;
   std::size_t limit_;
 };

@@ -29,7 +29,7 @@ std::u16string Conversion::Reverse(std::u16string_view Tin) {
       // A surrogate pair is one element: split, it would write two broken characters.
       if (r == 0 && IsHighSurrogate(Tin[s]) && IsLowSurrogate(Tin[s + 1])) length = 2;
       const std::u16string_view element = Tin.substr(s, length);
-      out.append(TimeTag(t));
+      out.append(FormatTimeTag(t).view());
       out.append(element);
       out.append(u"\r\n");
       t = SaturatingAdd(t, timing_.MesLag(element));

@@ -1,5 +1,7 @@
 #include "convert/run_conversion.h"
 
+#include <utility>
+
 #include "convert/conversion.h"
 
 namespace mirelune {
@@ -7,20 +9,27 @@ namespace mirelune {
 std::u16string RunConversion(std::u16string_view text, const ConvertOptions& options) {
   Conversion conversion(options, ResultLimit(text.size()));
 
-  std::u16string input(text);
-  if (!input.ends_with(u"\r\n")) input += u"\r\n";
+  // The converters need a text that ends with a line break; copy only to add one.
+  std::u16string withBreak;
+  if (!text.ends_with(u"\r\n")) {
+    withBreak.reserve(text.size() + 2);
+    withBreak.append(text).append(u"\r\n");
+    text = withBreak;
+  }
 
   std::u16string result;
   if (options.OmakeMode) {
+    std::u16string input(text);
     input += u"\r\n\r\n";
     result = conversion.Omake(input);
   } else if (options.ReverseMode) {
-    result = conversion.Seikei(conversion.Reverse(input));
+    result = conversion.Seikei(conversion.Reverse(text));
+  } else if (options.CTT) {
+    result = conversion.Convert(conversion.ChengeTTag(text));
   } else {
-    if (options.CTT) input = conversion.ChengeTTag(input);
-    result = conversion.Convert(input);
+    result = conversion.Convert(text);
   }
-  return conversion.AddQTag(result);
+  return conversion.AddQTag(std::move(result));
 }
 
 }  // namespace mirelune

@@ -7,19 +7,45 @@
 namespace mirelune {
 namespace {
 
-// Small kana and Japanese punctuation: they join the character before them.
-constexpr std::u16string_view kJoinsBefore = u"ぁぃぅぇぉっゃゅょ、，？！・。．ー～‥…゜ﾟァィゥェォッャュョ";
-static_assert(kJoinsBefore.size() == 31);
+// Small kana and Japanese punctuation, which join the character before them:
+// ぁぃぅぇぉっゃゅょ、，？！・。．ー～‥…゜ﾟァィゥェォッャュョ
+constexpr bool JoinsBefore(char16_t c) {
+  switch (c) {
+    case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: case 0x3083:
+    case 0x3085: case 0x3087: case 0x3001: case 0xFF0C: case 0xFF1F: case 0xFF01: case 0x30FB:
+    case 0x3002: case 0xFF0E: case 0x30FC: case 0xFF5E: case 0x2025: case 0x2026: case 0x309C:
+    case 0xFF9F: case 0x30A1: case 0x30A3: case 0x30A5: case 0x30A7: case 0x30A9: case 0x30C3:
+    case 0x30E3: case 0x30E5: case 0x30E7:
+      return true;
+    default:
+      return false;
+  }
+}
 
-constexpr bool IsAsciiAlnum(char16_t c) {
-  return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+// The class of an ASCII character.
+constexpr int AsciiClass(char16_t c) {
+  if (c == u'\r') return -1;
+  if (c == u' ') return -2;
+  if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) return 1;
+  switch (c) {
+    case u'(': case u')': case u'.': case u',': case u'!': case u'?':
+      return 3;
+    default:
+      return 0;
+  }
 }
 
 constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+constexpr int CharClass(char16_t c) {
+  if (c < 0x80) return AsciiClass(c);
+  if (c == u'　') return -2;
+  return JoinsBefore(c) ? 2 : 0;
+}
+
 // The class of the character at i, or 0 beyond the end.
-int ClassAt(std::u16string_view text, std::size_t i) { return i < text.size() ? Mojisyu(text.substr(i, 1)) : 0; }
+int ClassAt(std::u16string_view text, std::size_t i) { return i < text.size() ? CharClass(text[i]) : 0; }
 
 bool IsCrLfAt(std::u16string_view text, std::size_t i) {
   return i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n';
@@ -27,16 +53,7 @@ bool IsCrLfAt(std::u16string_view text, std::size_t i) {
 
 }  // namespace
 
-int Mojisyu(std::u16string_view Txt) {
-  if (Txt.empty()) return 0;
-  const char16_t c = Txt.front();
-  if (c == u'\r') return -1;
-  if (c == u' ' || c == u'　') return -2;
-  if (IsAsciiAlnum(c)) return 1;
-  if (kJoinsBefore.find(c) != std::u16string_view::npos) return 2;
-  if (std::u16string_view(u"().,!?").find(c) != std::u16string_view::npos) return 3;
-  return 0;
-}
+int Mojisyu(std::u16string_view Txt) { return Txt.empty() ? 0 : CharClass(Txt.front()); }
 
 std::u16string Conversion::Omake(std::u16string_view Tin) {
   BoundedText out(resultLimit_);

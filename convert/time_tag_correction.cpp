@@ -18,7 +18,7 @@ std::u16string Conversion::ChengeTTag(std::u16string_view Tin) {
     const std::u16string_view text = line->in(Tin);
     if (CheckTTag(Tin, line->start)) {
       Millis corrected = TTag(text);
-      out.append(TimeTag(corrected));
+      out.append(FormatTimeTag(corrected).view());
       out.append(text.substr(kTimeTagLength));
     } else {
       out.append(text);

@@ -22,6 +22,18 @@ TEST(Mojisyu, ClassifiesTheFirstCharacter) {
   for (const auto& [text, expected] : rows) EXPECT_EQ(Mojisyu(text), expected) << test::Visible(text);
 }
 
+TEST(Mojisyu, EverySmallKanaAndJapanesePunctuationMarkJoins) {
+  constexpr std::u16string_view kJoining = u"ぁぃぅぇぉっゃゅょ、，？！・。．ー～‥…゜ﾟァィゥェォッャュョ";
+  ASSERT_EQ(kJoining.size(), 31u);
+  for (std::size_t k = 0; k < kJoining.size(); ++k) {
+    EXPECT_EQ(Mojisyu(kJoining.substr(k)), 2) << test::Visible(kJoining.substr(k, 1));
+  }
+  // Their neighbours in the kana blocks do not.
+  for (const std::u16string_view other : {u"あ", u"ア", u"ヴ", u"゛", u"ゎ"}) {
+    EXPECT_EQ(Mojisyu(other), 0) << test::Visible(other);
+  }
+}
+
 TEST(Segmenting, CutsLyricsIntoSyllableSizedPieces) {
   const ConversionRow rows[] = {
       {"one kana per piece", u"さくらんぼ", u"さ\r\nく\r\nら\r\nん\r\nぼ\r\n\r\n\r\n", kSegment},

@@ -1,5 +1,7 @@
 #include "timing/bracket_text.h"
 
+#include "timing/find_unit.h"
+
 namespace mirelune {
 
 std::size_t BracketText::NextClose(std::size_t from) {
@@ -12,7 +14,7 @@ std::size_t BracketText::NextClose(std::size_t from) {
   // Searching from before the memo, the search can stop where the memo starts.
   const bool stopsAtMemo = memoKnown && from < memoFrom_;
   const std::size_t searchEnd = stopsAtMemo ? memoFrom_ : text_.size();
-  std::size_t found = text_.substr(0, searchEnd).find(u']', from);
+  std::size_t found = FindUnit(text_.substr(0, searchEnd), u']', from);
   if (found == npos && stopsAtMemo) found = memoFound_;
 
   memoFrom_ = from;

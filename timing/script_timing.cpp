@@ -1,7 +1,9 @@
 #include "timing/script_timing.h"
 
+#include <algorithm>
 #include <cstdint>
 
+#include "timing/find_unit.h"
 #include "timing/wait_value.h"
 
 namespace mirelune {
@@ -64,37 +66,42 @@ std::u16string_view ScriptTiming::HeadTag(std::u16string_view Txt) {
   return Txt.substr(0, HeadTagEnd(text, 0));
 }
 
-template <typename UnitSink>
-void ScriptTiming::ForEachDisplayUnit(std::u16string_view Txt, UnitSink unit) {
-  if (Txt.empty()) return;
+template <typename RunSink>
+void ScriptTiming::ForEachDisplayUnit(std::u16string_view Txt, RunSink units) {
   BracketText text(Txt);
   std::size_t p = 0;
-  for (;;) {
+  while (p < Txt.size()) {
+    if (Txt[p] != u'\\') {
+      // Every character up to the next backslash is one display unit of its own.
+      const std::size_t next = std::min(FindUnit(Txt, u'\\', p), Txt.size());
+      units(Txt.substr(p, next - p));
+      p = next;
+      continue;
+    }
     const std::ptrdiff_t r = TagCheck(text, p);
     if (r == -1) {
       // An escaped backslash counts as «\» and the next character as one more
       // unit, which is not examined as the start of a tag.
-      unit(u'\\');
+      units(u"\\");
       p += 2;
     } else {
-      // A tag counts as its last character.
+      // A tag counts as its last character, a no-wait tag as nothing.
       p += static_cast<std::size_t>(r);
     }
-    if (!LastTagNW_ && p < Txt.size()) unit(Txt[p]);
-    if (p + 1 >= Txt.size()) return;
+    if (!LastTagNW_ && p < Txt.size()) units(Txt.substr(p, 1));
     ++p;
   }
 }
 
 std::u16string ScriptTiming::TagModify(std::u16string_view Txt) {
   std::u16string units;
-  ForEachDisplayUnit(Txt, [&units](char16_t c) { units += c; });
+  ForEachDisplayUnit(Txt, [&units](std::u16string_view run) { units += run; });
   return units;
 }
 
 Millis ScriptTiming::MesLag(std::u16string_view Nakami) {
   std::uint64_t units = 0;
-  ForEachDisplayUnit(Nakami, [&units](char16_t) { ++units; });
+  ForEachDisplayUnit(Nakami, [&units](std::u16string_view run) { units += run.size(); });
   return SaturatingMul(units, MasSpeed_);
 }
 
@@ -102,7 +109,7 @@ Millis ScriptTiming::InnerWait(std::u16string_view Txt) {
   BracketText text(Txt);
   Millis sum = 0;
   std::size_t from = 0;
-  for (std::size_t p = Txt.find(u'\\', from); p != npos; p = Txt.find(u'\\', from)) {
+  for (std::size_t p = FindUnit(Txt, u'\\', from); p != npos; p = FindUnit(Txt, u'\\', from)) {
     from = p + 1;
     const char16_t c = At(Txt, p + 1);
     const char16_t c2 = At(Txt, p + 2);

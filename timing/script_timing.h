@@ -48,9 +48,10 @@ class ScriptTiming {
   int MasSpeed() const { return MasSpeed_; }
 
  private:
-  // Calls unit(c) for every display unit of Txt, c being the character that stands for it.
-  template <typename UnitSink>
-  void ForEachDisplayUnit(std::u16string_view Txt, UnitSink unit);
+  // Calls units(run) for the display units of Txt in order, each character of a run
+  // standing for one unit.
+  template <typename RunSink>
+  void ForEachDisplayUnit(std::u16string_view Txt, RunSink units);
 
   int MasSpeed_;
   bool TagNW_;

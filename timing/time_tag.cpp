@@ -7,54 +7,58 @@ namespace {
 
 constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// The two-digit field at i; a missing or non-digit character counts as 0.
-Millis TwoDigitField(std::u16string_view text, std::size_t i) {
-  Millis value = 0;
-  for (std::size_t k = i; k < i + 2; ++k) {
-    const char16_t c = k < text.size() ? text[k] : u'0';
-    value = value * 10 + (IsDigit(c) ? c - u'0' : 0);
-  }
-  return value;
+// The digit at i; a missing or non-digit character counts as 0.
+Millis DigitAt(std::u16string_view text, std::size_t i) {
+  return i < text.size() && IsDigit(text[i]) ? text[i] - u'0' : 0;
 }
 
+Millis TwoDigitField(std::u16string_view text, std::size_t i) { return DigitAt(text, i) * 10 + DigitAt(text, i + 1); }
+
 // A field written with at least two digits.
-void AppendField(std::u16string& out, std::uint64_t value) {
-  if (value < 10) out += u'0';
-  std::u16string digits;
+void AppendField(TimeTagText& tag, std::uint64_t value) {
+  if (value < 100) {
+    tag.chars[tag.size++] = static_cast<char16_t>(u'0' + value / 10);
+    tag.chars[tag.size++] = static_cast<char16_t>(u'0' + value % 10);
+    return;
+  }
+  char16_t digits[20];
+  std::size_t count = 0;
   do {
-    digits += static_cast<char16_t>(u'0' + value % 10);
+    digits[count++] = static_cast<char16_t>(u'0' + value % 10);
     value /= 10;
   } while (value > 0);
-  out.append(digits.rbegin(), digits.rend());
+  while (count > 0) tag.chars[tag.size++] = digits[--count];
 }
+
+void AppendChar(TimeTagText& tag, char16_t c) { tag.chars[tag.size++] = c; }
 
 }  // namespace
 
 bool CheckTTag(std::u16string_view Tin, std::size_t l) {
   if (l > Tin.size() || Tin.size() - l < kTimeTagLength) return false;
-  const std::u16string_view tag = Tin.substr(l, kTimeTagLength);
-  constexpr std::u16string_view kPattern = u"[##:##:##]";
-  for (std::size_t k = 0; k < kTimeTagLength; ++k) {
-    if (kPattern[k] == u'#' ? !IsDigit(tag[k]) : tag[k] != kPattern[k]) return false;
-  }
-  return true;
+  const char16_t* t = Tin.data() + l;
+  return t[0] == u'[' && IsDigit(t[1]) && IsDigit(t[2]) && t[3] == u':' && IsDigit(t[4]) && IsDigit(t[5]) &&
+         t[6] == u':' && IsDigit(t[7]) && IsDigit(t[8]) && t[9] == u']';
 }
 
 Millis ReadTTag(std::u16string_view Txt, std::size_t i) {
   return TwoDigitField(Txt, i + 1) * 60000 + TwoDigitField(Txt, i + 4) * 1000 + TwoDigitField(Txt, i + 7) * 10;
 }
 
-std::u16string TimeTag(Millis& T) {
+TimeTagText FormatTimeTag(Millis& T) {
   if (T < 0) T = 0;
   const std::uint64_t rounded = static_cast<std::uint64_t>(T) + 5;
-  std::u16string tag = u"[";
+  TimeTagText tag{};
+  AppendChar(tag, u'[');
   AppendField(tag, rounded / 60000);
-  tag += u':';
+  AppendChar(tag, u':');
   AppendField(tag, rounded % 60000 / 1000);
-  tag += u':';
+  AppendChar(tag, u':');
   AppendField(tag, rounded % 1000 / 10);
-  tag += u']';
+  AppendChar(tag, u']');
   return tag;
 }
+
+std::u16string TimeTag(Millis& T) { return std::u16string(FormatTimeTag(T).view()); }
 
 }  // namespace mirelune
