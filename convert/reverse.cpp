@@ -1,15 +1,10 @@
 #include "convert/conversion.h"
 #include "convert/lines.h"
+#include "convert/surrogates.h"
 #include "timing/bracket_text.h"
 #include "timing/time_tag.h"
 
 namespace mirelune {
-namespace {
-
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-}  // namespace
 
 std::u16string Conversion::Reverse(std::u16string_view Tin) {
   BoundedText out(resultLimit_);
@@ -27,7 +22,7 @@ std::u16string Conversion::Reverse(std::u16string_view Tin) {
       const std::ptrdiff_t r = timing_.TagCheck(text, s);
       std::size_t length = r == -1 ? 2 : static_cast<std::size_t>(r) + 1;
       // A surrogate pair is one element: split, it would write two broken characters.
-      if (r == 0 && IsHighSurrogate(Tin[s]) && IsLowSurrogate(Tin[s + 1])) length = 2;
+      if (r == 0 && PairStartsAt(Tin, s)) length = 2;
       const std::u16string_view element = Tin.substr(s, length);
       out.append(FormatTimeTag(t).view());
       out.append(element);

@@ -2,6 +2,7 @@
 
 #include "convert/conversion.h"
 #include "convert/lines.h"
+#include "convert/surrogates.h"
 #include "timing/bracket_text.h"
 
 namespace mirelune {
@@ -35,8 +36,6 @@ constexpr int AsciiClass(char16_t c) {
   }
 }
 
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 constexpr int CharClass(char16_t c) {
   if (c < 0x80) return AsciiClass(c);
@@ -89,7 +88,7 @@ std::u16string Conversion::Omake(std::u16string_view Tin) {
         if (ClassAt(whole, s + length) == -2) ++length;
       } else if (g == 0) {
         // A surrogate pair is one character.
-        length = IsHighSurrogate(whole[s]) && IsLowSurrogate(whole[s + 1]) ? 2 : 1;
+        length = PairStartsAt(whole, s) ? 2 : 1;
         const int next = ClassAt(whole, s + length);
         if (next == 2 || next == -2 || next == 3) ++length;
       } else if (g == 2) {
