@@ -287,7 +287,8 @@ ConvertOptions MainForm::OptionsFromControls() const {
 void MainForm::CmdCovert_Click() {
   const std::u16string text = ToCrLf(TextIN->document()->toRawText());
   try {
-    TextOUT->setPlainText(FromCrLf(RunConversion(text, OptionsFromControls())));
+    const std::u16string result = RunConversion(text, OptionsFromControls());
+    TextOUT->setPlainText(ShownText(result));
   } catch (const ConversionTooLarge&) {
     TellResultTooLarge();
   }

@@ -1,5 +1,8 @@
 #include "window/text_boundary.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "convert/lyrics_header.h"
 
 namespace mirelune {
@@ -8,38 +11,43 @@ namespace {
 
 constexpr bool IsEditorLineBreak(char16_t c) { return c == u'\n' || c == u'\u2029' || c == u'\u2028'; }
 
+constexpr std::uint64_t kLanes = 0x0001000100010001;  // one in each of four UTF-16 units
+
+// Whether one of the four units packed in `word` is zero (exact; no false hits).
+constexpr bool HasZeroUnit(std::uint64_t word) { return ((word - kLanes) & ~word & (kLanes << 15)) != 0; }
+
+// The first line break at or after `p`, or `end`. A whole TextIN passes through here on
+// every Convert, so it tests four units at a time: LF, and U+2028/U+2029 as one pair.
+const char16_t* NextLineBreak(const char16_t* p, const char16_t* const end) {
+  for (; end - p >= 4; p += 4) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (HasZeroUnit(word ^ (kLanes * u'\n')) || HasZeroUnit((word | kLanes) ^ (kLanes * u'\u2029'))) break;
+  }
+  while (p != end && !IsEditorLineBreak(*p)) ++p;
+  return p;
+}
+
 QStringView AsQStringView(std::u16string_view text) { return QStringView(text.data(), qsizetype(text.size())); }
 
 }  // namespace
 
 std::u16string ToCrLf(QStringView raw) {
+  const char16_t* p = raw.utf16();
+  const char16_t* const end = p + raw.size();
   std::u16string text;
-  text.reserve(std::size_t(raw.size()) + std::size_t(raw.size()) / 16 + 2);
-  const char16_t* const units = raw.utf16();
-  const std::size_t size = std::size_t(raw.size());
-  std::size_t runStart = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (!IsEditorLineBreak(units[i])) continue;
-    text.append(units + runStart, i - runStart);
+  text.reserve(std::size_t(raw.size()) + std::size_t(raw.size()) / 8 + 2);
+  for (;;) {
+    const char16_t* const lineBreak = NextLineBreak(p, end);
+    text.append(p, std::size_t(lineBreak - p));
+    if (lineBreak == end) return text;
     text.append(u"\r\n");
-    runStart = i + 1;
+    p = lineBreak + 1;
   }
-  text.append(units + runStart, size - runStart);
-  return text;
 }
 
-QString FromCrLf(std::u16string_view text) {
-  QString shown;
-  shown.reserve(qsizetype(text.size()));
-  std::size_t runStart = 0;
-  for (std::size_t lineBreak = text.find(u"\r\n"); lineBreak != std::u16string_view::npos;
-       lineBreak = text.find(u"\r\n", runStart)) {
-    shown.append(AsQStringView(text.substr(runStart, lineBreak - runStart)));
-    shown.append(u'\n');
-    runStart = lineBreak + 2;
-  }
-  shown.append(AsQStringView(text.substr(runStart)));
-  return shown;
+QString ShownText(std::u16string_view text) {
+  return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
 }
 
 bool HeaderAsksForQTag(QStringView raw) {

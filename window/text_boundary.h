@@ -13,8 +13,9 @@ namespace mirelune {
 // LF, the paragraph separator and the line separator (Shift+Enter) each become one CR LF.
 std::u16string ToCrLf(QStringView raw);
 
-// A converted text with the editor's own line breaks: each CR LF becomes one LF.
-QString FromCrLf(std::u16string_view text);
+// A converted text, without a copy, for QPlainTextEdit::setPlainText, which copies it and
+// makes each CR LF one paragraph separator of its own. Valid while `text` lives.
+QString ShownText(std::u16string_view text);
 
 // The input rule's question on an editor's raw text: does its lyrics header end with a
 // line break and hold a "\_q" before its "%ILYX"?

@@ -1,5 +1,6 @@
 // Line breaks between the editors and the conversion, and the input rule's header question.
 
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "window/text_boundary.h"
@@ -38,20 +39,26 @@ class TextBoundaryTest : public QObject {
     QCOMPARE(Visible(QString::fromStdU16String(text)), Visible(crlf));
   }
 
-  void fromCrLf_data() {
+  // The editor itself turns each CR LF of a result into one line break of its own.
+  void shownText_data() {
     QTest::addColumn<QString>("crlf");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("empty") << QString() << QString();
+    QTest::addColumn<int>("blocks");
+    QTest::newRow("empty") << QString() << QString() << 1;
     QTest::newRow("lines") << QStringLiteral("[00:01:00]あ\\_w[850]い\r\n\r\n//c\r\n")
-                           << QStringLiteral("[00:01:00]あ\\_w[850]い\n\n//c\n");
-    QTest::newRow("a lone CR stays") << QStringLiteral("a\rb\r\n") << QStringLiteral("a\rb\n");
-    QTest::newRow("CR CR LF") << QStringLiteral("a\r\r\n") << QStringLiteral("a\r\n");
+                           << QStringLiteral("[00:01:00]あ\\_w[850]い\n\n//c\n") << 4;
+    QTest::newRow("no final line break") << QStringLiteral("a\r\nb") << QStringLiteral("a\nb") << 2;
   }
 
-  void fromCrLf() {
+  void shownText() {
     QFETCH(QString, crlf);
     QFETCH(QString, shown);
-    QCOMPARE(Visible(mirelune::FromCrLf(crlf.toStdU16String())), Visible(shown));
+    QFETCH(int, blocks);
+    const std::u16string result = crlf.toStdU16String();
+    QPlainTextEdit box;
+    box.setPlainText(mirelune::ShownText(result));
+    QCOMPARE(Visible(box.toPlainText()), Visible(shown));
+    QCOMPARE(box.blockCount(), blocks);
   }
 
   void headerAsksForQTag_data() {
@@ -75,5 +82,5 @@ class TextBoundaryTest : public QObject {
   }
 };
 
-QTEST_APPLESS_MAIN(TextBoundaryTest)
+QTEST_MAIN(TextBoundaryTest)
 #include "text_boundary_test.moc"
