@@ -23,6 +23,9 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 constexpr qsizetype kMegabyte = 1 << 20;
 
+// How long creating the QApplication took: the platform plugin, before any window.
+double applicationStart = 0;
+
 // Time-tagged lyrics of about `size` characters under a lyrics header: songs of lines
 // three seconds apart, in blocks of `linesPerBlock` lines separated by empty lines.
 QString Lyrics(qsizetype size, int linesPerBlock) {
@@ -75,7 +78,7 @@ class PaintCounter : public QObject {
 
 // From creating the window to the end of its first paint, which the platform asks for
 // once the window is exposed. The very first opening in the process, when fonts and
-// the style are loaded, is shown as cold_ms.
+// the style are loaded, is shown as cold_ms, and the QApplication before it as app_ms.
 void BM_FirstPaint(benchmark::State& state) {
   static double cold = 0;
   for (auto _ : state) {
@@ -90,8 +93,9 @@ void BM_FirstPaint(benchmark::State& state) {
     if (cold == 0) cold = elapsed;
   }
   state.counters["cold_ms"] = 1000 * cold;
+  state.counters["app_ms"] = 1000 * applicationStart;
 }
-BENCHMARK(BM_FirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaint)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Convert on 1 MiB characters of lyrics, against Qt's own setPlainText of the same
 // result into the same box, measured in the same iterations. Both start from TextOUT
@@ -177,7 +181,9 @@ BENCHMARK(BM_KeystrokeInLongOutputLine)->Arg(1024)->Arg(4096)->Arg(16384)->UseMa
 }  // namespace
 
 int main(int argc, char** argv) {
+  const Clock::time_point start = Clock::now();
   QApplication app(argc, argv);
+  applicationStart = Seconds(Clock::now() - start);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
