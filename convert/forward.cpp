@@ -17,7 +17,7 @@ std::u16string Decimal(Millis value) {
 }  // namespace
 
 std::u16string Conversion::Convert(std::u16string_view Tin) {
-  BoundedText out(resultLimit_);
+  BoundedText out(resultLimit_, Tin.size());
   // Set at the start and by an empty line after a block: the next block opens with its time tag.
   bool blockStart = true;
   for (auto line = LineAt(Tin, 0); line; line = LineAt(Tin, line->next())) {

@@ -4,6 +4,7 @@
 // grow far beyond its input; past this bound the conversion stops instead of
 // exhausting memory.
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,9 @@ std::size_t ResultLimit(std::size_t inputSize);
 class BoundedText {
  public:
   explicit BoundedText(std::size_t limit) : limit_(limit) {}
+  // Room for `expected` code units up front (never beyond the limit), for a stage whose
+  // result is about as long as its input: growing a large text step by step copies it again and again.
+  BoundedText(std::size_t limit, std::size_t expected) : limit_(limit) { text_.reserve(std::min(expected, limit)); }
 
   void append(std::u16string_view piece) {
     if (piece.size() > limit_ - text_.size()) throw ConversionTooLarge();

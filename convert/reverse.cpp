@@ -37,7 +37,7 @@ std::u16string Conversion::Reverse(std::u16string_view Tin) {
 }
 
 std::u16string Conversion::Seikei(std::u16string_view Tin) {
-  BoundedText out(resultLimit_);
+  BoundedText out(resultLimit_, Tin.size());
   for (auto line = LineAt(Tin, 0); line; line = LineAt(Tin, line->next())) {
     const std::u16string_view text = line->in(Tin);
     bool waitOrNoWait = false;

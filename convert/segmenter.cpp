@@ -55,7 +55,7 @@ bool IsCrLfAt(std::u16string_view text, std::size_t i) {
 int Mojisyu(std::u16string_view Txt) { return Txt.empty() ? 0 : CharClass(Txt.front()); }
 
 std::u16string Conversion::Omake(std::u16string_view Tin) {
-  BoundedText out(resultLimit_);
+  BoundedText out(resultLimit_, Tin.size() * 2);
   for (auto line = LineAt(Tin, 0); line; line = LineAt(Tin, line->next())) {
     const std::u16string_view whole = line->in(Tin);
     if (line->empty() || whole.starts_with(u"//") || whole.starts_with(u'@')) {

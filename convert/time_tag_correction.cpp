@@ -13,7 +13,7 @@ Millis Conversion::TTag(std::u16string_view Line) {
 }
 
 std::u16string Conversion::ChengeTTag(std::u16string_view Tin) {
-  BoundedText out(resultLimit_);
+  BoundedText out(resultLimit_, Tin.size());
   for (auto line = LineAt(Tin, 0); line; line = LineAt(Tin, line->next())) {
     const std::u16string_view text = line->in(Tin);
     if (CheckTTag(Tin, line->start)) {
