@@ -42,6 +42,12 @@ bool CheckTTag(std::u16string_view Tin, std::size_t l) {
 }
 
 Millis ReadTTag(std::u16string_view Txt, std::size_t i) {
+  if (i <= Txt.size() && Txt.size() - i >= kTimeTagLength) {
+    // Callers have checked the tag: its fields are digits.
+    const char16_t* t = Txt.data() + i;
+    const auto field = [t](std::size_t at) { return Millis{t[at] - u'0'} * 10 + (t[at + 1] - u'0'); };
+    return field(1) * 60000 + field(4) * 1000 + field(7) * 10;
+  }
   return TwoDigitField(Txt, i + 1) * 60000 + TwoDigitField(Txt, i + 4) * 1000 + TwoDigitField(Txt, i + 7) * 10;
 }
 
