@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "cli/encoding.h"
+
 namespace mirelune::cli {
 namespace {
 
@@ -88,12 +90,19 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> arguments) {
     const std::string_view name = argument.substr(0, equals);
     const bool hasValue = equals != std::string_view::npos;
 
-    if (name == "--speed") {
+    if (name == "--speed" || name == "--encoding") {
       if (!hasValue && i + 1 == arguments.size()) {
-        parse.problem = "option '--speed' needs a value";
+        parse.problem = "option " + Quoted(name) + " needs a value";
         return parse;
       }
-      const SpeedRead speed = ReadSpeed(hasValue ? argument.substr(equals + 1) : arguments[++i]);
+      const std::string_view value = hasValue ? argument.substr(equals + 1) : arguments[++i];
+      if (name == "--encoding") {
+        parse.problem = CheckEncodingName(value);
+        if (!parse.ok()) return parse;
+        line.encoding = std::string(value);
+        continue;
+      }
+      const SpeedRead speed = ReadSpeed(value);
       if (!speed.problem.empty()) {
         parse.problem = speed.problem;
         return parse;
@@ -124,12 +133,17 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> arguments) {
 std::string_view UsageText() {
   return "Usage: mirelune-convert [options] [FILE]\n"
          "Convert time-tagged lyrics to SakuraScript, or back, or segment plain lyrics.\n"
-         "Reads FILE, or standard input when FILE is absent or '-', as UTF-8 and writes\n"
-         "the result to standard output. LF text stays LF; text with CR stays as it is.\n"
+         "Reads FILE, or standard input when FILE is absent or '-', and writes the result\n"
+         "to standard output in the same encoding. LF text stays LF; text with CR stays\n"
+         "as it is; a byte-order mark is kept.\n"
          "\n"
          "Options:\n"
          "  --speed MS        message speed in milliseconds per display unit, 0 to 200\n"
          "                    (default 50); also --speed=MS\n"
+         "  --encoding NAME   read and write NAME: UTF-8, UTF-16 (with its byte-order\n"
+         "                    mark), UTF-16LE, UTF-16BE, Shift_JIS (read as CP932),\n"
+         "                    EUC-JP or any other name iconv knows (default UTF-8, or\n"
+         "                    UTF-16 when the input begins with its byte-order mark)\n"
          "  --q-tag           put \"\\_q\" in the lyrics header line\n"
          "  --normal-wait     write waits as \"\\w\" and a digit instead of \"\\_w[ms]\"\n"
          "  --no-correct      do not correct the time tags before converting\n"
@@ -140,8 +154,10 @@ std::string_view UsageText() {
          "  --version         show the version and exit\n"
          "  --                end of options; the next argument is FILE\n"
          "\n"
-         "Exit status: 0 converted, 1 the result would be too large or cannot be written,\n"
-         "2 bad command line or input.\n";
+         "Exit status: 0 converted; 1 the result would be too large, holds a character\n"
+         "the encoding cannot write, or cannot be written; 2 bad command line or input\n"
+         "(bytes that are not in the encoding are reported with their byte offset).\n"
+         "On any failure nothing is written to standard output.\n";
 }
 
 std::string VersionText() { return std::string("mirelune-convert ") + MIRELUNE_VERSION + "\n"; }

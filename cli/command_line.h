@@ -17,6 +17,7 @@ struct CommandLine {
   CliAction action = CliAction::Convert;
   ConvertOptions options;
   std::optional<std::string> inputPath;  // absent: read standard input (also for "-")
+  std::optional<std::string> encoding;   // absent: UTF-8, or UTF-16 by its byte-order mark
 };
 
 // A parsed command line, or the one problem that stopped the parsing.

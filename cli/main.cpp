@@ -1,7 +1,9 @@
 // mirelune-convert: converts one lyric text from a file or standard input to standard
-// output. Exit status 0 converted, 1 the conversion or the output failed, 2 bad usage
-// or bad input; on any failure nothing is written to standard output.
+// output, in the input's encoding. Exit status 0 converted; 1 the conversion or the
+// output failed, a result the encoding cannot write included; 2 bad usage or bad input.
+// On any failure nothing is written to standard output.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -9,7 +11,8 @@
 
 #include "cli/byte_streams.h"
 #include "cli/command_line.h"
-#include "cli/utf8_conversion.h"
+#include "cli/encoded_conversion.h"
+#include "cli/encoding.h"
 
 namespace {
 
@@ -28,6 +31,13 @@ int Write(std::string_view bytes) {
   return 0;
 }
 
+// "U+00E9", the way Unicode names a character without showing it.
+std::string CodePointName(char32_t character) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<std::uint32_t>(character));
+  return name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,15 +51,22 @@ int main(int argc, char** argv) {
   const InputRead input = ReadInput(line.inputPath);
   if (!input.ok()) return Fail(kBadUsage, input.problem);
 
-  const Utf8Conversion conversion = ConvertUtf8(input.bytes, line.options);
+  const std::string inputName = line.inputPath.value_or("standard input");
+  const EncodingChoice choice = ChooseEncoding(line.encoding, input.bytes);
+  if (!choice.ok()) return Fail(kBadUsage, inputName + ": " + choice.problem);
+  const Encoding& encoding = choice.encoding;
+
+  const EncodedConversion conversion = ConvertEncoded(input.bytes, encoding, line.options);
   switch (conversion.status) {
-    case Utf8ConversionStatus::InvalidUtf8:
-      return Fail(kBadUsage, line.inputPath.value_or("standard input") + ": invalid UTF-8 at byte offset " +
-                                 std::to_string(conversion.offset) + " (" +
-                                 std::string(DescribeUtf8Problem(conversion.problem)) + ")");
-    case Utf8ConversionStatus::TooLarge:
+    case EncodedConversionStatus::InvalidInput:
+      return Fail(kBadUsage, inputName + ": invalid " + encoding.label + " at byte offset " +
+                                 std::to_string(conversion.offset) + " (" + conversion.problem + ")");
+    case EncodedConversionStatus::Unwritable:
+      return Fail(kFailed, "the result cannot be written in " + encoding.label + ": it holds " +
+                               CodePointName(conversion.character) + " on line " + std::to_string(conversion.line));
+    case EncodedConversionStatus::TooLarge:
       return Fail(kFailed, "the conversion cannot complete: its result would be too large");
-    case Utf8ConversionStatus::Converted:
+    case EncodedConversionStatus::Converted:
       break;
   }
   return Write(conversion.output);

@@ -1,8 +1,8 @@
 #include "cli/utf8_conversion.h"
 
-#include "cli/text_form.h"
-#include "convert/result_limit.h"
-#include "convert/run_conversion.h"
+#include <utility>
+
+#include "cli/form_conversion.h"
 
 namespace mirelune::cli {
 
@@ -15,17 +15,12 @@ Utf8Conversion ConvertUtf8(std::string_view input, const ConvertOptions& options
     conversion.offset = decoded.offset;
     return conversion;
   }
-  const FormedText formed = ToConversionForm(decoded.text);
-  decoded.text = std::u16string();  // free the decoded copy before the result grows
-
-  std::u16string result;
-  try {
-    result = RunConversion(formed.body, options);
-  } catch (const ConversionTooLarge&) {
+  const std::optional<std::u16string> result = ConvertKeepingForm(std::move(decoded.text), options);
+  if (!result) {
     conversion.status = Utf8ConversionStatus::TooLarge;
     return conversion;
   }
-  conversion.output = EncodeUtf8(FromConversionForm(result, formed.form));
+  conversion.output = EncodeUtf8(*result);
   return conversion;
 }
 

@@ -1,0 +1,69 @@
+#include "cli/encoding.h"
+
+#include "cli/iconv_codec.h"
+
+namespace mirelune::cli {
+namespace {
+
+constexpr std::string_view kLittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kBigEndianMark = "\xFE\xFF";
+
+// `name` upper-cased without '-' and '_', so that "utf-8", "UTF8" and "Shift_JIS"
+// compare with "UTF8" and "SHIFTJIS".
+std::string Folded(std::string_view name) {
+  std::string folded;
+  for (const char c : name) {
+    if (c == '-' || c == '_') continue;
+    folded.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  return folded;
+}
+
+bool IsUtf8(std::string_view name) { return Folded(name) == "UTF8"; }
+
+// UTF-16 with no byte order in its name: the byte-order mark gives the order.
+bool IsUtf16ByMark(std::string_view name) { return Folded(name) == "UTF16"; }
+
+// The iconv encoding behind `name`. Shift_JIS is read as CP932, the form Windows writes
+// it in: there byte 5C is the backslash that opens every script tag, where the C
+// library's own Shift_JIS reads a yen sign and no tag would be found.
+std::string IconvNameFor(std::string_view name) {
+  const std::string folded = Folded(name);
+  for (const std::string_view alias : {"SHIFTJIS", "SJIS", "MSKANJI", "WINDOWS31J", "CP932", "MS932"}) {
+    if (folded == alias) return "CP932";
+  }
+  return std::string(name);
+}
+
+Encoding Utf16In(std::string_view order) { return {"UTF-16" + std::string(order), "UTF-16" + std::string(order)}; }
+
+}  // namespace
+
+std::string CheckEncodingName(std::string_view name) {
+  const std::string quoted = "'" + std::string(name) + "'";
+  if (name.empty()) return "option '--encoding' needs the name of an encoding, got an empty value";
+  // iconv's suffixes would replace or drop what cannot be converted, without a word.
+  if (name.find('/') != std::string_view::npos) return "encoding " + quoted + ": a name takes no '//' suffix";
+  if (IsUtf8(name) || IsUtf16ByMark(name)) return std::string();
+  if (!IconvKnows(IconvNameFor(name))) return "unknown encoding " + quoted;
+  return std::string();
+}
+
+EncodingChoice ChooseEncoding(const std::optional<std::string>& name, std::string_view bytes) {
+  const bool littleEndian = bytes.starts_with(kLittleEndianMark);
+  const bool bigEndian = bytes.starts_with(kBigEndianMark);
+  if (!name) {
+    if (littleEndian) return {Utf16In("LE"), std::string()};
+    if (bigEndian) return {Utf16In("BE"), std::string()};
+    return {Encoding{"UTF-8", std::string()}, std::string()};
+  }
+  if (IsUtf8(*name)) return {Encoding{*name, std::string()}, std::string()};
+  if (IsUtf16ByMark(*name)) {
+    if (littleEndian) return {Utf16In("LE"), std::string()};
+    if (bigEndian) return {Utf16In("BE"), std::string()};
+    return {Encoding(), *name + " text must begin with a byte-order mark; name UTF-16LE or UTF-16BE for text without one"};
+  }
+  return {Encoding{*name, IconvNameFor(*name)}, std::string()};
+}
+
+}  // namespace mirelune::cli

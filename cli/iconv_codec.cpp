@@ -1,0 +1,123 @@
+#include "cli/iconv_codec.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace mirelune::cli {
+namespace {
+
+// The byte order is named so that iconv neither writes nor swallows a byte-order mark:
+// a mark in the text is a character like any other, which TextForm sets aside.
+constexpr const char* kUnits = "UTF-16LE";
+
+// One iconv conversion descriptor, closed when it goes out of scope.
+class Converter {
+ public:
+  Converter(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // What one run over `in` stopped at.
+  struct Run {
+    int error = 0;             // 0 when the whole input was converted
+    std::size_t consumed = 0;  // bytes of `in` converted before the stop
+  };
+
+  // All of `in` converted and appended to `out`, or where the conversion stopped. The
+  // state of a stateful encoding is closed at the end, so its last shift is written.
+  Run Convert(std::string_view in, std::string& out) {
+    char* inPointer = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    char buffer[1 << 14];
+    Run run;
+    bool flushed = false;
+    while (!flushed) {
+      char* outPointer = buffer;
+      std::size_t outLeft = sizeof buffer;
+      std::size_t result;
+      if (inLeft > 0) {
+        result = iconv(cd_, &inPointer, &inLeft, &outPointer, &outLeft);
+      } else {
+        result = iconv(cd_, nullptr, nullptr, &outPointer, &outLeft);
+        flushed = result != static_cast<std::size_t>(-1);
+      }
+      const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
+      out.append(buffer, static_cast<std::size_t>(outPointer - buffer));
+      if (error != 0 && error != E2BIG) {
+        run.error = error;
+        break;
+      }
+    }
+    run.consumed = in.size() - inLeft;
+    return run;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::string UnitBytes(std::u16string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  for (const char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+std::u16string UnitsFromBytes(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         static_cast<unsigned char>(bytes[i + 1]) << 8));
+  }
+  return text;
+}
+
+}  // namespace
+
+bool IconvKnows(const std::string& encoding) {
+  return Converter(kUnits, encoding).ok() && Converter(encoding, kUnits).ok();
+}
+
+IconvDecoding DecodeWithIconv(std::string_view bytes, const std::string& encoding) {
+  IconvDecoding decoding;
+  Converter converter(kUnits, encoding);
+  if (!converter.ok()) return {std::u16string(), IconvProblem::InvalidSequence, 0};
+  std::string units;
+  units.reserve(bytes.size() * 2);
+  const Converter::Run run = converter.Convert(bytes, units);
+  if (run.error != 0) {
+    decoding.problem = run.error == EINVAL ? IconvProblem::Truncated : IconvProblem::InvalidSequence;
+    decoding.offset = run.consumed;
+    return decoding;
+  }
+  decoding.text = UnitsFromBytes(units);
+  return decoding;
+}
+
+IconvEncoding EncodeWithIconv(std::u16string_view text, const std::string& encoding) {
+  IconvEncoding encoded;
+  Converter converter(encoding, kUnits);
+  const std::string units = UnitBytes(text);
+  if (!converter.ok()) return {std::string(), false, 0};
+  encoded.bytes.reserve(text.size());
+  const Converter::Run run = converter.Convert(units, encoded.bytes);
+  if (run.error != 0) {
+    // A high surrogate cut off at the end (EINVAL) cannot be written either.
+    encoded.bytes.clear();
+    encoded.ok = false;
+    encoded.position = run.consumed / 2;
+  }
+  return encoded;
+}
+
+}  // namespace mirelune::cli
