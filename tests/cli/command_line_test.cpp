@@ -72,6 +72,25 @@ TEST(CliCommandLine, ReadsOptionsAndInput) {
   }
 }
 
+TEST(CliCommandLine, ReadsTheEncoding) {
+  struct Row {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::optional<std::string> encoding;
+  };
+  const Row rows[] = {
+      {"absent", {"song.txt"}, std::nullopt},
+      {"as two arguments", {"--encoding", "Shift_JIS"}, "Shift_JIS"},
+      {"joined by =", {"--encoding=EUC-JP", "song.txt"}, "EUC-JP"},
+      {"last one wins", {"--encoding=UTF-16", "--encoding", "utf-8"}, "utf-8"},
+  };
+  for (const Row& row : rows) {
+    const CommandLineParse parse = ParseCommandLine(row.arguments);
+    ASSERT_TRUE(parse.ok()) << row.name << ": " << parse.problem;
+    EXPECT_EQ(parse.commandLine.encoding, row.encoding) << row.name;
+  }
+}
+
 TEST(CliCommandLine, HelpAndVersionActWhenMet) {
   struct Row {
     const char* name;
@@ -117,6 +136,10 @@ TEST(CliCommandLine, NamesTheProblem) {
       {"two files", {"a.txt", "b.txt"}, "more than one input file: 'a.txt' and 'b.txt'"},
       {"standard input and a file", {"-", "b.txt"}, "more than one input file: '-' and 'b.txt'"},
       {"two files around --", {"a.txt", "--", "b.txt"}, "more than one input file"},
+      {"encoding without its value", {"--encoding"}, "option '--encoding' needs a value"},
+      {"encoding with an empty value", {"--encoding="}, "needs the name of an encoding"},
+      {"unknown encoding", {"--encoding", "EBCDIC-KLINGON"}, "unknown encoding 'EBCDIC-KLINGON'"},
+      {"encoding that would replace silently", {"--encoding=SJIS//TRANSLIT"}, "takes no '//' suffix"},
   };
   for (const Row& row : rows) {
     const CommandLineParse parse = ParseCommandLine(row.arguments);

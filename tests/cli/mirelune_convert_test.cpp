@@ -80,6 +80,17 @@ std::string WithCrLf(std::string_view lfText) {
   return out;
 }
 
+// `text` as UTF-16 bytes, little-endian or big-endian.
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string out;
+  for (const char16_t c : text) {
+    const char low = static_cast<char>(c & 0xFF);
+    const char high = static_cast<char>(c >> 8);
+    out += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return out;
+}
+
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kLyrics = "[00:01:00]abc\n[00:02:00]de\n[00:02:50]f\n\n[00:10:00]xyz\n";
 constexpr std::string_view kScript = "[00:01:00]abc\\_w[850]de\\_w[400]f\n[00:10:00]xyz\n";
@@ -106,6 +117,17 @@ TEST(CliMireluneConvert, ConvertsInTheInputsOwnForm) {
        "[00:01:00]abc\\w9\\w8de\\w8f\n[00:10:00]xyz\n"},
       {"reverse", {"--reverse"}, "[00:01:00]ab\\_w[500]c\n", "[00:01:00]a\n[00:01:05]b\n[00:01:60]c\n\n"},
       {"segment, multi-byte characters", {"--segment", "--"}, "さくらんぼ\n", "さ\nく\nら\nん\nぼ\n\n\n"},
+      {"Shift_JIS in and out", {"--encoding", "Shift_JIS", "FILE"}, "[00:01:00]\x82\xA0\n[00:02:00]\x82\xA2\n",
+       "[00:01:00]\x82\xA0\\_w[950]\x82\xA2\n"},
+      {"CP932 with CR LF", {"--encoding=CP932"}, "[00:01:00]\x82\xA0\r\n[00:02:00]\x82\xA2\r\n",
+       "[00:01:00]\x82\xA0\\_w[950]\x82\xA2\r\n"},
+      {"EUC-JP in and out", {"--encoding", "EUC-JP"}, "[00:01:00]\xA4\xA2\n[00:02:00]\xA4\xA4\n",
+       "[00:01:00]\xA4\xA2\\_w[950]\xA4\xA4\n"},
+      {"UTF-16LE found by its mark", {}, Utf16(u"\uFEFF[00:01:00]あ\r\n[00:02:00]い\r\n", false),
+       Utf16(u"\uFEFF[00:01:00]あ\\_w[950]い\r\n", false)},
+      {"UTF-16BE named, LF lines", {"--encoding", "UTF-16", "FILE"}, Utf16(u"\uFEFF[00:01:00]あ\n[00:02:00]い\n", true),
+       Utf16(u"\uFEFF[00:01:00]あ\\_w[950]い\n", true)},
+      {"UTF-8 named", {"--encoding", "utf8"}, std::string(kLyrics), std::string(kScript)},
   };
   for (const Row& row : rows) {
     std::vector<std::string> arguments = row.arguments;
@@ -139,6 +161,12 @@ TEST(CliMireluneConvert, RefusesBadUsageAndInputWithNoOutput) {
       {"missing file", {TempPath("no such file")}, "", "No such file or directory"},
       {"directory as file", {"/"}, "", "cannot read '/'"},
       {"two files", {"a", "b"}, "", "more than one input file"},
+      {"invalid Shift_JIS names its offset", {"--encoding", "Shift_JIS"}, "[00:01:00]\x82\xA0\x80\n",
+       "standard input: invalid Shift_JIS at byte offset 12"},
+      {"truncated EUC-JP", {"--encoding", "EUC-JP"}, "ab\xA4", "invalid EUC-JP at byte offset 2 (a truncated sequence)"},
+      {"odd UTF-16 found by its mark", {}, "\xFF\xFE" "a", "invalid UTF-16LE at byte offset 2"},
+      {"UTF-16 without its mark", {"--encoding", "UTF-16"}, Utf16(u"abc", false), "must begin with a byte-order mark"},
+      {"unknown encoding", {"--encoding", "KLINGON"}, std::string(kLyrics), "unknown encoding 'KLINGON'"},
   };
   for (const Row& row : rows) {
     const Outcome run = RunConverter(row.arguments, row.input);
@@ -160,6 +188,15 @@ TEST(CliMireluneConvert, RefusesAResultTooLargeWithNoOutput) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "mirelune-convert: the conversion cannot complete: its result would be too large\n");
+}
+
+TEST(CliMireluneConvert, RefusesAResultTheEncodingCannotWriteWithNoOutput) {
+  // The header stage appends a Japanese comment when it cannot place "\_q", and Latin-1 has no kana.
+  const Outcome run = RunConverter({"--encoding", "ISO-8859-1", "--q-tag"},
+                                   "caf\xE9\n@CorviselSakuraScriptLyricsPrimary=\\e\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "mirelune-convert: the result cannot be written in ISO-8859-1: it holds U+30A8 on line 3\n");
 }
 
 TEST(CliMireluneConvert, HelpAndVersionGoToStandardOutput) {

@@ -1,0 +1,77 @@
+// The rule that finds the lyrics header, against a direct reading of it, and the header
+// stage with \_q set, which must leave a header whose "\_q" leads its marker or else
+// append the failure comment.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "convert/conversion.h"
+#include "convert/lyrics_header.h"
+#include "convert/result_limit.h"
+#include "fuzz_input.h"
+
+namespace {
+
+using namespace mirelune;
+
+constexpr std::size_t npos = std::u16string_view::npos;
+
+bool CrLfAt(std::u16string_view text, std::size_t i) { return i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n'; }
+
+// The start of the first line that begins with the key, read position by position.
+std::optional<std::size_t> FirstHeaderLine(std::u16string_view text) {
+  for (std::size_t start = 0; start < text.size(); ++start) {
+    const bool lineStart = start == 0 || (start >= 2 && CrLfAt(text, start - 2));
+    if (lineStart && text.substr(start).starts_with(kHeaderKey)) return start;
+  }
+  return std::nullopt;
+}
+
+void CheckFoundHeader(std::u16string_view text) {
+  const auto header = FindLyricsHeader(text);
+  const auto expected = FirstHeaderLine(text);
+  fuzz::Check(header.has_value() == expected.has_value(), "a header found or missed wrongly");
+  if (!header) return;
+  fuzz::Check(header->lineStart == *expected, "not the first header line");
+  fuzz::Check(header->valueStart == header->lineStart + kHeaderKey.size(), "the value does not start after the key");
+  fuzz::Check(header->valueStart <= header->valueEnd && header->valueEnd <= text.size(), "the value lies outside the text");
+  const std::u16string_view value = text.substr(header->valueStart, header->valueEnd - header->valueStart);
+  fuzz::Check(value.find(u"\r\n") == npos, "the value runs over a line break");
+  fuzz::Check(header->hasLineBreak == CrLfAt(text, header->valueEnd), "the line break after the value is misreported");
+  fuzz::Check(header->hasLineBreak || header->valueEnd == text.size(), "a value without a line break stops short");
+
+  const std::size_t q = value.find(kNoWaitTag);
+  const std::size_t marker = value.find(kHeaderMarker);
+  fuzz::Check(QTagLeadsMarker(value) == (q != npos && marker != npos && q < marker), "\\_q against the marker misjudged");
+}
+
+void CheckHeaderStage(std::u16string text, const ConvertOptions& options) {
+  if (!text.ends_with(u"\r\n")) text += u"\r\n";  // as every converter's result does
+  Conversion conversion(options, ResultLimit(text.size()));
+  const std::u16string result = conversion.AddQTag(text);
+  fuzz::Check(result.ends_with(u"\r\n"), "the header stage lost the final line break");
+  if (!options.QTag) return;
+  const auto header = FindLyricsHeader(result);
+  fuzz::Check(header.has_value() && header->hasLineBreak, "\\_q set but no whole header line");
+  const std::u16string_view value =
+      std::u16string_view(result).substr(header->valueStart, header->valueEnd + 2 - header->valueStart);
+  // The failure comment is longer than anything else the stage writes; the text may end with one already.
+  const bool failed = result.size() >= text.size() + kHeaderFailure.size() + 2 &&
+                      std::u16string_view(result).ends_with(std::u16string(kHeaderFailure) + u"\r\n");
+  fuzz::Check(QTagLeadsMarker(value) != failed, "\\_q set: the header neither leads with \\_q nor fails");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::FuzzBytes bytes(data, size);
+  ConvertOptions options;
+  options.QTag = bytes.Byte() & 1;
+  const std::u16string text = bytes.RestAsUtf16();
+  CheckFoundHeader(text);
+  CheckHeaderStage(text, options);
+  return 0;
+}

@@ -1,0 +1,58 @@
+// RunConversion on any text with any settings: no crash, no sanitizer report, no time
+// beyond libFuzzer's -timeout, and no character broken that the input held whole.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "convert/lyrics_header.h"
+#include "convert/result_limit.h"
+#include "convert/run_conversion.h"
+#include "fuzz_input.h"
+#include "timing/time_tag.h"
+
+namespace {
+
+using namespace mirelune;
+
+// Whether a time tag opens any line of `text`, lines starting at 0 and after each CR LF.
+bool HasTimeTaggedLine(std::u16string_view text) {
+  if (CheckTTag(text, 0)) return true;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == u'\r' && text[i + 1] == u'\n' && CheckTTag(text, i + 2)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::FuzzBytes bytes(data, size);
+  const ConvertOptions options = fuzz::ReadOptions(bytes);
+  const std::u16string text = bytes.RestAsUtf16();
+
+  std::u16string result;
+  try {
+    result = RunConversion(text, options);
+  } catch (const ConversionTooLarge&) {
+    return 0;  // the conversion refused a result past its bound: a valid outcome
+  }
+
+  // Only the header stage writes after the last converter, and only a line or "\_q".
+  fuzz::Check(result.size() <= ResultLimit(text.size()) + kHeaderFailure.size() + kDefaultHeader.size() + 4,
+              "the result passed its bound");
+  fuzz::Check(result.ends_with(u"\r\n"), "the result does not end with CR LF");
+  fuzz::Check((fuzz::LoneSurrogates(result) & ~fuzz::LoneSurrogates(text)).none(),
+              "the result holds a lone surrogate that the input did not");
+
+  // A text without a time-tagged line or a header passes the forward mode unchanged.
+  if (!options.ReverseMode && !options.OmakeMode && !options.QTag && !HasTimeTaggedLine(text) &&
+      !FindLyricsHeader(text)) {
+    const std::u16string_view body = std::u16string_view(result).substr(0, text.size());
+    const bool addedBreak = !text.ends_with(u"\r\n");
+    fuzz::Check(body == text && result.size() == text.size() + (addedBreak ? 2 : 0),
+                "plain text changed in the forward mode");
+  }
+  return 0;
+}

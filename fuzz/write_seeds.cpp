@@ -1,0 +1,109 @@
+// Writes the seed corpus of every fuzz target from the cases the unit tests check:
+// write_seeds DIR makes DIR/<target>/<n> files in each target's input format.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "cli/utf8.h"
+#include "fuzz_input.h"
+
+namespace {
+
+using mirelune::ConvertOptions;
+
+struct TextSeed {
+  std::u16string_view text;
+  ConvertOptions options = {};
+};
+
+ConvertOptions Reverse() { return {.ReverseMode = true}; }
+ConvertOptions Segment() { return {.OmakeMode = true}; }
+ConvertOptions Normal() { return {.NomalWait = true}; }
+ConvertOptions TagsTakeTime() { return {.TagNW = false}; }
+ConvertOptions QTag() { return {.MasSpeed = 0, .QTag = true}; }
+
+const TextSeed kConversionSeeds[] = {
+    {u"[00:01:00]abc\r\n[00:02:00]de\r\n[00:02:50]f\r\n\r\n[00:10:00]xyz\r\n"},
+    {u"[00:01:00]abc\r\n[00:02:00]de\r\n[00:02:50]f\r\n\r\n[00:10:00]xyz\r\n", Normal()},
+    {u"[00:01:00]abcdefghijklmnopqrstuvwxyz\r\n[00:01:50]a\r\n"},
+    {u"[00:01:00]\r\n[00:03:00]a\r\n"},
+    {u"//title\r\n\r\n[00:01:00]a\r\n\r\n\r\n//end\r\n"},
+    {u"[00:01:00]a\r\n//note\r\n[00:02:00]b\r\n"},
+    {u"[00:01:00]\\_q\\h abc\r\n[00:02:00]d\r\n", TagsTakeTime()},
+    {u"[00:01:00]a\\w9b\r\n[00:02:00]c\r\n"},
+    {u"[00:10:00]\\_q\\s[5]abc\r\n[00:00:20]\\_w[500]a\r\n[00:75:00]abc\r\n"},
+    {u"[00:01:00]a\r\n[00:02:00]\\w9b\r\n"},
+    {u"[00:01:00]ab\\_w[500]c\r\n", Reverse()},
+    {u"[00:01:00]\\h\\_qab\r\n[00:01:00]\\\\x\r\n[00:01:00]\r\n//c\r\n", Reverse()},
+    {u"[99:59:90]abc\\_w[100]d\r\n", Reverse()},
+    {u"[00:01:00]\\s[a\r\nb]c\r\n[00:02:00]d\r\n", Reverse()},
+    {u"さくらんぼ\r\nきゃりー\r\nHello world!\r\nあい\r\n\r\nう", Segment()},
+    {u"//c\r\n@x\r\n\r\n\\_qあい\r\nabc\\e\r\n漢 字\r\nab  cd\r\nちょっと\r\nI'm\r\na\\\\b", Segment()},
+    {u"[00:01:00]あ\U0001F3B5\r\nx\ry\nz", Segment()},
+    {u"@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\r\nabc\r\n", QTag()},
+    {u"x\r\n@CorviselSakuraScriptLyricsPrimary=\\_q%ILYX\\e\r\n"},
+    {u"x\r\n@CorviselSakuraScriptLyricsPrimary=%ILYX\\_q\r\n", QTag()},
+    {u"x\r\n@CorviselSakuraScriptLyricsPrimary=\\e\r\n", QTag()},
+    {u"\\j[a[b]\\s[1[0]\\_w[abc]\\_w[5]\\\\\\w9\\j[\\w5]\r\n"},
+    {u"[00:01:00]\xD800\r\n[00:02:00]\xDC00\\s[\xD83C\xDFB5]\r\n", Reverse()},
+};
+
+const std::u16string_view kHeaderSeeds[] = {
+    u"@CorviselSakuraScriptLyricsPrimary=\\_q%ILYX\\e",
+    u"x\r\n@CorviselSakuraScriptLyricsPrimary=%ILYX\\_q\r\n@CorviselSakuraScriptLyricsPrimary=\\_q%ILYX\r\n",
+    u"x\n@CorviselSakuraScriptLyricsPrimary=\\_q%ILYX\r\n @CorviselSakuraScriptLyricsPrimary=%ILYX\r\n",
+    u"@corviselSakuraScriptLyricsPrimary=\\_q%ILYX\r\n// Mireluneエラー(\\_qタグ処理に失敗しました)\r\n",
+    u"x\r\n@CorviselSakuraScriptLyricsPrimary=\\_q\r",
+};
+
+const std::string_view kCliSeeds[] = {
+    "[00:01:00]abc\n[00:02:00]de\n[00:02:50]f\n\n[00:10:00]xyz\n",
+    "\xEF\xBB\xBF[00:01:00]ab\\_w[500]c\r\n",
+    "Hello world!\r\n\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89\n\rx",
+    "ab\x80", "a\xF8\x88\x80\x80\x80", "abc\xC3", "\xE3\x81" "a\xE3\x81\x82", "ok\xC0\x80", "\xF0\x8F\xBF\xBF",
+    "ab\xED\xBF\xBF", "\xED\xA0\xBD\xED\xBE\xB5", "\xF4\x90\x80\x80", "\xF0\x9F\x8E\xB5\r",
+};
+
+std::string Utf16Bytes(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
+}
+
+void Write(const std::filesystem::path& dir, int n, const std::string& bytes) {
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / std::to_string(n), std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: write_seeds DIR\n");
+    return 2;
+  }
+  const std::filesystem::path root = argv[1];
+  int n = 0;
+  for (const TextSeed& seed : kConversionSeeds) {
+    Write(root / "run_conversion", ++n, mirelune::fuzz::OptionBytes(seed.options) + Utf16Bytes(seed.text));
+  }
+  for (const std::u16string_view text : kHeaderSeeds) {
+    Write(root / "header_rule", ++n, std::string(1, '\1') + Utf16Bytes(text));
+    Write(root / "header_rule", ++n, std::string(1, '\0') + Utf16Bytes(text));
+  }
+  for (const std::string_view bytes : kCliSeeds) {
+    Write(root / "cli_input", ++n, mirelune::fuzz::OptionBytes(ConvertOptions{}) + std::string(bytes));
+  }
+  for (const TextSeed& seed : kConversionSeeds) {
+    // The conversion cases again, as the UTF-8 a file would hold (a lone surrogate as U+FFFD).
+    Write(root / "cli_input", ++n, mirelune::fuzz::OptionBytes(seed.options) + mirelune::cli::EncodeUtf8(seed.text));
+  }
+  std::printf("wrote %d seeds under %s\n", n, root.c_str());
+  return 0;
+}

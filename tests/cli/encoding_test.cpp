@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/encoding.h"
+
+namespace mirelune::cli {
+namespace {
+
+TEST(CliEncoding, ChecksTheNameGivenToEncoding) {
+  struct Row {
+    const char* name;
+    std::string_view encoding;
+    std::string_view problem;  // part of the message; empty when the name is usable
+  };
+  const Row rows[] = {
+      {"UTF-8", "UTF-8", ""},
+      {"utf8 in lower case", "utf8", ""},
+      {"UTF-16 by its mark", "UTF-16", ""},
+      {"UTF-16LE", "UTF-16LE", ""},
+      {"Shift_JIS", "Shift_JIS", ""},
+      {"sjis", "sjis", ""},
+      {"CP932", "CP932", ""},
+      {"Windows-31J", "Windows-31J", ""},
+      {"EUC-JP", "EUC-JP", ""},
+      {"another encoding iconv knows", "ISO-8859-1", ""},
+      {"empty", "", "needs the name of an encoding"},
+      {"unknown", "KLINGON", "unknown encoding 'KLINGON'"},
+      {"transliterating suffix", "CP932//TRANSLIT", "takes no '//' suffix"},
+      {"ignoring suffix", "EUC-JP//IGNORE", "takes no '//' suffix"},
+  };
+  for (const Row& row : rows) {
+    const std::string problem = CheckEncodingName(row.encoding);
+    if (row.problem.empty()) {
+      EXPECT_EQ(problem, "") << row.name;
+    } else {
+      EXPECT_NE(problem.find(row.problem), std::string::npos) << row.name << ": got \"" << problem << "\"";
+    }
+  }
+}
+
+TEST(CliEncoding, ChoosesByNameOrByteOrderMark) {
+  struct Row {
+    const char* name;
+    std::optional<std::string> encoding;
+    std::string_view bytes;
+    std::string_view label;      // empty when no encoding fits
+    std::string_view iconvName;  // empty for UTF-8
+  };
+  const Row rows[] = {
+      {"no name: UTF-8", std::nullopt, "abc", "UTF-8", ""},
+      {"no name: UTF-8 mark is still UTF-8", std::nullopt, "\xEF\xBB\xBF" "a", "UTF-8", ""},
+      {"no name: little-endian mark", std::nullopt, "\xFF\xFE" "a\0", "UTF-16LE", "UTF-16LE"},
+      {"no name: big-endian mark", std::nullopt, "\xFE\xFF\0a", "UTF-16BE", "UTF-16BE"},
+      {"no name: one byte of a mark is UTF-8", std::nullopt, "\xFF", "UTF-8", ""},
+      {"UTF-8 named keeps the user's spelling", "utf-8", "\xFF\xFE", "utf-8", ""},
+      {"UTF-16 with little-endian mark", "UTF-16", "\xFF\xFE", "UTF-16LE", "UTF-16LE"},
+      {"utf16 with big-endian mark", "utf16", "\xFE\xFF", "UTF-16BE", "UTF-16BE"},
+      {"UTF-16 without a mark", "UTF-16", "a\0", "", ""},
+      {"UTF-16 on empty input", "UTF-16", "", "", ""},
+      {"explicit byte order needs no mark", "UTF-16LE", "a\0", "UTF-16LE", "UTF-16LE"},
+      {"Shift_JIS is read as CP932", "Shift_JIS", "\x5C", "Shift_JIS", "CP932"},
+      {"SJIS is read as CP932", "SJIS", "", "SJIS", "CP932"},
+      {"EUC-JP as named", "EUC-JP", "", "EUC-JP", "EUC-JP"},
+  };
+  for (const Row& row : rows) {
+    const EncodingChoice choice = ChooseEncoding(row.encoding, row.bytes);
+    if (row.label.empty()) {
+      EXPECT_NE(choice.problem.find("must begin with a byte-order mark"), std::string::npos)
+          << row.name << ": got \"" << choice.problem << "\"";
+      continue;
+    }
+    ASSERT_TRUE(choice.ok()) << row.name << ": " << choice.problem;
+    EXPECT_EQ(choice.encoding.label, row.label) << row.name;
+    EXPECT_EQ(choice.encoding.iconvName, row.iconvName) << row.name;
+  }
+}
+
+}  // namespace
+}  // namespace mirelune::cli
