@@ -59,6 +59,17 @@ void SetUpTextBox(QPlainTextEdit* box) {
   box->setTabChangesFocus(true);
 }
 
+// A screen reader announces a control by its accessible name and description: its caption
+// and tooltip, or `name` and `description` where the design gives it none.
+void Announce(QWidget* control, const QString& name = {}, const QString& description = {}) {
+  QString caption = name;
+  if (auto* button = qobject_cast<QAbstractButton*>(control); button && caption.isEmpty()) caption = button->text();
+  if (auto* group = qobject_cast<QGroupBox*>(control); group && caption.isEmpty()) caption = group->title();
+  if (auto* label = qobject_cast<QLabel*>(control); label && caption.isEmpty()) caption = label->text();
+  control->setAccessibleName(caption);
+  control->setAccessibleDescription(description.isEmpty() ? control->toolTip() : description);
+}
+
 bool SelectAllOnCtrlA(QPlainTextEdit* box, int KeyCode, Qt::KeyboardModifiers Shift) {
   if (KeyCode != Qt::Key_A || Shift != Qt::ControlModifier) return false;
   box->selectAll();
@@ -137,6 +148,23 @@ void MainForm::CreateControls() {
 
   ChkOmake = Place<QCheckBox>(FrmOther, "ChkOmake", {1320, 960, 255, 255});
   ChkOmake->setToolTip(QStringLiteral("おまけ機能"));
+
+  Announce(TextIN, QStringLiteral("入力"), QStringLiteral("変換する歌詞"));
+  Announce(TextOUT, QStringLiteral("出力"), QStringLiteral("変換の結果"));
+  Announce(FrmMesSpeed, {}, QStringLiteral("メッセージスピードと\\_qタグ"));
+  Announce(TxtMasSpeed, FrmMesSpeed->title());
+  Announce(Label1, {}, QStringLiteral("ミリ秒"));
+  Announce(ChkQTag);
+  Announce(FrmWait, {}, QStringLiteral("ウェイトタグの種類"));
+  Announce(OptNomalWait);
+  Announce(OptHGWait);
+  Announce(FrmOther, {}, QStringLiteral("その他の設定"));
+  Announce(ChkCTT);
+  Announce(ChkTagNW);
+  Announce(ChkReverse);
+  Announce(CmdCovert, {}, QStringLiteral("入力を変換して出力に表示します"));
+  Announce(CmdClear, {}, QStringLiteral("出力を空にします(Esc)"));
+  Announce(ChkOmake, ChkOmake->toolTip());
 
   // Qt's own chain, for accessibility tools; focusNextPrevChild walks the same order.
   const std::array<QWidget*, 12> tabOrder{TextIN,     TextOUT,    TxtMasSpeed, ChkQTag,   OptNomalWait, OptHGWait,
