@@ -104,6 +104,24 @@ int main(int argc, char** argv) {
     // The conversion cases again, as the UTF-8 a file would hold (a lone surrogate as U+FFFD).
     Write(root / "cli_input", ++n, mirelune::fuzz::OptionBytes(seed.options) + mirelune::cli::EncodeUtf8(seed.text));
   }
+  // Inputs near 1 MB that push a mode towards its largest work, for the run with -max_len=1048576.
+  const auto repeated = [](std::u16string_view line, std::size_t bytes) {
+    std::u16string text;
+    while (text.size() * 2 < bytes) text += line;
+    return text;
+  };
+  constexpr std::size_t kLarge = 1000000;
+  const ConvertOptions normal = Normal();
+  Write(root / "large" / "run_conversion", ++n,
+        mirelune::fuzz::OptionBytes(Reverse()) + Utf16Bytes(repeated(u"[00:00:00]\\s[a\r\n", kLarge) + u"]\r\n"));
+  Write(root / "large" / "run_conversion", ++n,
+        mirelune::fuzz::OptionBytes(normal) + Utf16Bytes(repeated(u"[00:00:00]a\r\n[99:59:99]b\r\n", kLarge)));
+  Write(root / "large" / "run_conversion", ++n,
+        mirelune::fuzz::OptionBytes(Segment()) + Utf16Bytes(repeated(u"\r\\_w[\r", kLarge) + u"\r\n"));
+  Write(root / "large" / "header_rule", ++n, "\1" + Utf16Bytes(repeated(u"\r\n@CorviselSakuraScriptLyricsPrimary", kLarge)));
+  Write(root / "large" / "cli_input", ++n,
+        mirelune::fuzz::OptionBytes(ConvertOptions{}) + mirelune::cli::EncodeUtf8(repeated(u"[00:01:00]あ\\w9\n", kLarge)));
+
   std::printf("wrote %d seeds under %s\n", n, root.c_str());
   return 0;
 }
