@@ -1,15 +1,17 @@
-// The command-line converter's input handling on any bytes: strict UTF-8 decoding, the
-// byte-order mark and the line breaks set aside and put back, and the whole conversion
-// from bytes to bytes.
+// The command-line converter's input handling on any bytes: the encoding chosen without
+// --encoding, strict UTF-8 decoding, the byte-order mark and the line breaks set aside and
+// put back, and the whole conversion from bytes to bytes.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cli/text_form.h"
 #include "cli/utf8.h"
-#include "cli/utf8_conversion.h"
+#include "cli/encoded_conversion.h"
+#include "cli/encoding.h"
 #include "fuzz_input.h"
 
 namespace {
@@ -41,18 +43,21 @@ void CheckDecoding(std::string_view input, const Utf8Decoding& decoded) {
   }
 }
 
-void CheckConversion(std::string_view input, const Utf8Decoding& decoded, const Utf8Conversion& conversion) {
+void CheckConversion(std::string_view input, const Utf8Decoding& decoded, const EncodedConversion& conversion) {
   switch (conversion.status) {
-    case Utf8ConversionStatus::InvalidUtf8:
-      fuzz::Check(!decoded.ok() && conversion.problem == decoded.problem && conversion.offset == decoded.offset,
+    case EncodedConversionStatus::InvalidInput:
+      fuzz::Check(!decoded.ok() && conversion.offset == decoded.offset,
                   "the conversion's UTF-8 problem differs from the decoder's");
       fuzz::Check(conversion.output.empty(), "invalid input gave output");
       return;
-    case Utf8ConversionStatus::TooLarge:
+    case EncodedConversionStatus::Unwritable:
+      fuzz::Check(false, "UTF-8 could not write a result");
+      return;
+    case EncodedConversionStatus::TooLarge:
       fuzz::Check(decoded.ok(), "valid UTF-8 expected before the conversion ran");
       fuzz::Check(conversion.output.empty(), "a result too large still gave output");
       return;
-    case Utf8ConversionStatus::Converted:
+    case EncodedConversionStatus::Converted:
       break;
   }
   fuzz::Check(decoded.ok(), "invalid UTF-8 was converted");
@@ -74,6 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input = bytes.RestAsBytes();
   const Utf8Decoding decoded = DecodeUtf8(input);
   CheckDecoding(input, decoded);
-  CheckConversion(input, decoded, ConvertUtf8(input, options));
+  // Without --encoding, the converter reads UTF-8 unless a UTF-16 byte-order mark opens the input.
+  const EncodingChoice choice = ChooseEncoding(std::nullopt, input);
+  fuzz::Check(choice.ok(), "no encoding chosen for an input without --encoding");
+  const EncodedConversion conversion = ConvertEncoded(input, choice.encoding, options);
+  if (choice.encoding.iconvName.empty()) {
+    CheckConversion(input, decoded, conversion);
+  } else {
+    fuzz::Check(conversion.status == EncodedConversionStatus::Converted || conversion.output.empty(),
+                "a failed UTF-16 conversion gave output");
+  }
   return 0;
 }
