@@ -5,8 +5,22 @@
 #include "convert/conversion.h"
 
 namespace mirelune {
+namespace {
+
+// Code that uses 256-bit vector registers without clearing their upper halves afterwards
+// (the window toolkit's drawing can) leaves every later 128-bit vector instruction of
+// the converters waiting on those halves: a 1 MiB conversion then takes three times as
+// long. Clearing them on entry costs one instruction.
+void ClearUpperVectorHalves() {
+#if defined(__x86_64__) || defined(__i386__)
+  if (__builtin_cpu_supports("avx")) __asm__ volatile("vzeroupper" ::: "memory");
+#endif
+}
+
+}  // namespace
 
 std::u16string RunConversion(std::u16string_view text, const ConvertOptions& options) {
+  ClearUpperVectorHalves();
   Conversion conversion(options, ResultLimit(text.size()));
 
   // The converters need a text that ends with a line break; copy only to add one.
