@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -8,10 +9,13 @@
 namespace mirelune {
 namespace {
 
-// The decimal digits of a wait, sign included.
-std::u16string Decimal(Millis value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
+// The high-precision wait tag «\_w[W]» for a wait W above 0.
+std::u16string_view HighPrecisionWait(Millis W, std::array<char16_t, 32>& buffer) {
+  std::size_t start = buffer.size();
+  buffer[--start] = u']';
+  for (auto rest = static_cast<std::uint64_t>(W); rest > 0; rest /= 10) buffer[--start] = static_cast<char16_t>(u'0' + rest % 10);
+  for (const char16_t c : std::u16string_view(u"[w_\\")) buffer[--start] = c;
+  return {buffer.data() + start, buffer.size() - start};
 }
 
 }  // namespace
@@ -62,9 +66,8 @@ void Conversion::AppendWait(BoundedText& out, std::u16string_view Nakami, Millis
     }
     return;
   }
-  out.append(u"\\_w[");
-  out.append(Decimal(W));
-  out.append(u']');
+  std::array<char16_t, 32> buffer;
+  out.append(HighPrecisionWait(W, buffer));
 }
 
 }  // namespace mirelune
