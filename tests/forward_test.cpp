@@ -68,7 +68,8 @@ TEST(Wait, AHugeOrdinaryWaitStopsTheConversionInsteadOfFillingMemory) {
   EXPECT_THROW(RunConversion(input, options), ConversionTooLarge);
   // The same wait in the high-precision form is a short tag.
   options.NomalWait = false;
-  EXPECT_NO_THROW(RunConversion(input, options));
+  EXPECT_EQ(test::Visible(RunConversion(input, options)),
+            test::Visible(u"[00:00:00]\\_w[-99999999999999]\\_w[100000000000009]a\r\n"));
 }
 
 }  // namespace
