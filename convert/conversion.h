@@ -41,8 +41,6 @@ class Conversion {
   // The lyrics header stage: "\_q" put into the header (QTag set) or taken out of it (clear).
   std::u16string AddQTag(std::u16string Txt);
 
-  ScriptTiming& timing() { return timing_; }
-
  private:
   void AppendWait(BoundedText& out, std::u16string_view Nakami, Millis s0, Millis s1);
 

@@ -45,8 +45,6 @@ class ScriptTiming {
   // Whether the last TagCheck met a tag that takes no display time.
   bool LastTagNW() const { return LastTagNW_; }
 
-  int MasSpeed() const { return MasSpeed_; }
-
  private:
   // Calls units(run) for the display units of Txt in order, each character of a run
   // standing for one unit.
