@@ -3,12 +3,12 @@
 // conversion must do. Each text runs at 32 Ki, 256 Ki (8 times) and 512 Ki code units
 // (1 MiB of UTF-16), so the figures show whether time grows linearly with the input.
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "convert/run_conversion.h"
 #include "lyric_texts.h"
@@ -75,11 +75,15 @@ void RegisterAll() {
 
   for (const Text& text : texts) {
     for (const Mode& mode : modes) {
-      if (!text.modes.empty() && std::find(text.modes.begin(), text.modes.end(), std::string(mode.name)) == text.modes.end()) continue;
+      if (!text.modes.empty() &&
+          std::find(text.modes.begin(), text.modes.end(), std::string(mode.name)) == text.modes.end())
+        continue;
       for (const std::size_t size : kSizes) {
         const std::string suffix = std::string(text.name) + "/" + mode.name + "/" + std::to_string(size / 1024) + "Ki";
-        benchmark::RegisterBenchmark(("convert/" + suffix).c_str(), Convert, text, size, mode.options)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("copy/" + suffix).c_str(), Copy, text, size, mode.options)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("convert/" + suffix).c_str(), Convert, text, size, mode.options)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("copy/" + suffix).c_str(), Copy, text, size, mode.options)
+            ->Unit(benchmark::kMicrosecond);
       }
     }
   }

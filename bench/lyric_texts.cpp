@@ -10,9 +10,8 @@ namespace mirelune::bench {
 namespace {
 
 constexpr std::array<std::u16string_view, 8> kVerses = {
-    u"夜空に浮かぶ星のように",       u"きみの声が聞こえたら",
-    u"\\_q遠い街のあかりを数えて",   u"Shining through the night",
-    u"ふたりで歩いた帰り道\\w9",     u"ちいさな約束、忘れない",
+    u"夜空に浮かぶ星のように",       u"きみの声が聞こえたら",       u"\\_q遠い街のあかりを数えて",
+    u"Shining through the night",    u"ふたりで歩いた帰り道\\w9",   u"ちいさな約束、忘れない",
     u"\\s[5]かぜがそっと頬をなでる", u"Don't let go, stay with me",
 };
 
@@ -38,7 +37,8 @@ std::u16string TimedLine(std::size_t k, std::u16string_view text) {
 }  // namespace
 
 std::u16string TimedLyrics(std::size_t size) {
-  return Grow(size, u"//title: benchmark lyrics\r\n\r\n", [](std::size_t k) { return TimedLine(k, kVerses[k % kVerses.size()]); });
+  return Grow(size, u"//title: benchmark lyrics\r\n\r\n",
+              [](std::size_t k) { return TimedLine(k, kVerses[k % kVerses.size()]); });
 }
 
 std::u16string ScriptLyrics(std::size_t size) {

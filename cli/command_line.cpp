@@ -45,12 +45,9 @@ struct FlagOption {
   bool setTo;
 };
 constexpr FlagOption kFlagOptions[] = {
-    {"--q-tag", &ConvertOptions::QTag, true},
-    {"--normal-wait", &ConvertOptions::NomalWait, true},
-    {"--no-correct", &ConvertOptions::CTT, false},
-    {"--tags-take-time", &ConvertOptions::TagNW, false},
-    {"--reverse", &ConvertOptions::ReverseMode, true},
-    {"--segment", &ConvertOptions::OmakeMode, true},
+    {"--q-tag", &ConvertOptions::QTag, true},          {"--normal-wait", &ConvertOptions::NomalWait, true},
+    {"--no-correct", &ConvertOptions::CTT, false},     {"--tags-take-time", &ConvertOptions::TagNW, false},
+    {"--reverse", &ConvertOptions::ReverseMode, true}, {"--segment", &ConvertOptions::OmakeMode, true},
 };
 
 // The flag option called `name`; null for any other name.
@@ -74,7 +71,8 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> arguments) {
     const bool isOption = !optionsEnded && argument.size() > 1 && argument.front() == '-';
     if (!isOption) {
       if (haveInput) {
-        parse.problem = "more than one input file: " + Quoted(line.inputPath.value_or("-")) + " and " + Quoted(argument);
+        parse.problem =
+            "more than one input file: " + Quoted(line.inputPath.value_or("-")) + " and " + Quoted(argument);
         return parse;
       }
       haveInput = true;

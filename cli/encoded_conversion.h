@@ -20,11 +20,11 @@ enum class EncodedConversionStatus {
 
 struct EncodedConversion {
   EncodedConversionStatus status = EncodedConversionStatus::Converted;
-  std::string output;       // the whole result; empty unless converted
-  std::string problem;      // for InvalidInput: what is wrong with the bytes
-  std::size_t offset = 0;   // for InvalidInput: byte offset in the input of the first bad byte
-  char32_t character = 0;   // for Unwritable
-  std::size_t line = 0;     // for Unwritable: 1-based line of the result
+  std::string output;      // the whole result; empty unless converted
+  std::string problem;     // for InvalidInput: what is wrong with the bytes
+  std::size_t offset = 0;  // for InvalidInput: byte offset in the input of the first bad byte
+  char32_t character = 0;  // for Unwritable
+  std::size_t line = 0;    // for Unwritable: 1-based line of the result
 };
 
 // The `input` read in `encoding`, converted with `options` and written in `encoding`.

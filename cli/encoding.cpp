@@ -61,7 +61,8 @@ EncodingChoice ChooseEncoding(const std::optional<std::string>& name, std::strin
   if (IsUtf16ByMark(*name)) {
     if (littleEndian) return {Utf16In("LE"), std::string()};
     if (bigEndian) return {Utf16In("BE"), std::string()};
-    return {Encoding(), *name + " text must begin with a byte-order mark; name UTF-16LE or UTF-16BE for text without one"};
+    return {Encoding(),
+            *name + " text must begin with a byte-order mark; name UTF-16LE or UTF-16BE for text without one"};
   }
   return {Encoding{*name, IconvNameFor(*name)}, std::string()};
 }

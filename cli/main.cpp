@@ -66,8 +66,7 @@ int main(int argc, char** argv) {
                                CodePointName(conversion.character) + " on line " + std::to_string(conversion.line));
     case EncodedConversionStatus::TooLarge:
       return Fail(kFailed, "the conversion cannot complete: its result would be too large");
-    case EncodedConversionStatus::Converted:
-      break;
+    case EncodedConversionStatus::Converted: break;
   }
   return Write(conversion.output);
 }

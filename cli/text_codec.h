@@ -21,7 +21,7 @@ struct TextDecoding {
 
 // An encoded text, or the first character the encoding cannot write.
 struct TextEncoding {
-  std::string bytes;       // the whole text; empty when it cannot be written
+  std::string bytes;  // the whole text; empty when it cannot be written
   bool ok = true;
   char32_t character = 0;  // the character that cannot be written
   std::size_t line = 0;    // 1-based line of the text that holds it

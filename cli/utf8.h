@@ -21,9 +21,9 @@ enum class Utf8Problem {
 
 // A decoded text, or the first place where the bytes are not UTF-8.
 struct Utf8Decoding {
-  std::u16string text;                       // the whole text; empty when there is a problem
+  std::u16string text;  // the whole text; empty when there is a problem
   Utf8Problem problem = Utf8Problem::None;
-  std::size_t offset = 0;                    // 0-based byte offset of the first byte of the bad sequence
+  std::size_t offset = 0;  // 0-based byte offset of the first byte of the bad sequence
 
   bool ok() const { return problem == Utf8Problem::None; }
 };

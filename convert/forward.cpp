@@ -13,7 +13,8 @@ namespace {
 std::u16string_view HighPrecisionWait(Millis W, std::array<char16_t, 32>& buffer) {
   std::size_t start = buffer.size();
   buffer[--start] = u']';
-  for (auto rest = static_cast<std::uint64_t>(W); rest > 0; rest /= 10) buffer[--start] = static_cast<char16_t>(u'0' + rest % 10);
+  for (auto rest = static_cast<std::uint64_t>(W); rest > 0; rest /= 10)
+    buffer[--start] = static_cast<char16_t>(u'0' + rest % 10);
   for (const char16_t c : std::u16string_view(u"[w_\\")) buffer[--start] = c;
   return {buffer.data() + start, buffer.size() - start};
 }

@@ -25,7 +25,8 @@ std::optional<LyricsHeader> FindLyricsHeader(std::u16string_view text) {
   // "@" is rare in lyrics, unlike the CR LF in front of the key: look for it first.
   std::size_t lineStart = FindUnit(text, u'@');
   for (; lineStart != npos; lineStart = FindUnit(text, u'@', lineStart + 1)) {
-    const bool atLineStart = lineStart == 0 || (lineStart >= 2 && text[lineStart - 2] == u'\r' && text[lineStart - 1] == u'\n');
+    const bool atLineStart =
+        lineStart == 0 || (lineStart >= 2 && text[lineStart - 2] == u'\r' && text[lineStart - 1] == u'\n');
     if (atLineStart && text.substr(lineStart).starts_with(kHeaderKey)) break;
   }
   if (lineStart == npos) return std::nullopt;
@@ -52,7 +53,8 @@ std::u16string Conversion::AddQTag(std::u16string Txt) {
 
   // The value segment runs up to and including the CR LF that ends the header line.
   const std::size_t segmentEnd = header->hasLineBreak ? header->valueEnd + 2 : header->valueEnd;
-  const std::u16string_view value = std::u16string_view(out).substr(header->valueStart, segmentEnd - header->valueStart);
+  const std::u16string_view value =
+      std::u16string_view(out).substr(header->valueStart, segmentEnd - header->valueStart);
   const bool hasMarker = value.find(kHeaderMarker) != npos;
   const std::size_t leadingQ = LeadingQTag(value);
 

@@ -11,6 +11,7 @@ namespace {
 // Small kana and Japanese punctuation, which join the character before them:
 // ぁぃぅぇぉっゃゅょ、，？！・。．ー～‥…゜ﾟァィゥェォッャュョ
 constexpr bool JoinsBefore(char16_t c) {
+  // clang-format off
   switch (c) {
     case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: case 0x3083:
     case 0x3085: case 0x3087: case 0x3001: case 0xFF0C: case 0xFF1F: case 0xFF01: case 0x30FB:
@@ -21,6 +22,7 @@ constexpr bool JoinsBefore(char16_t c) {
     default:
       return false;
   }
+  // clang-format on
 }
 
 // The class of an ASCII character.
@@ -29,13 +31,15 @@ constexpr int AsciiClass(char16_t c) {
   if (c == u' ') return -2;
   if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) return 1;
   switch (c) {
-    case u'(': case u')': case u'.': case u',': case u'!': case u'?':
-      return 3;
-    default:
-      return 0;
+    case u'(':
+    case u')':
+    case u'.':
+    case u',':
+    case u'!':
+    case u'?': return 3;
+    default: return 0;
   }
 }
-
 
 constexpr int CharClass(char16_t c) {
   if (c < 0x80) return AsciiClass(c);

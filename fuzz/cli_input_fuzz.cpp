@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "cli/text_form.h"
-#include "cli/utf8.h"
 #include "cli/encoded_conversion.h"
 #include "cli/encoding.h"
+#include "cli/text_form.h"
+#include "cli/utf8.h"
 #include "fuzz_input.h"
 
 namespace {
@@ -50,15 +50,12 @@ void CheckConversion(std::string_view input, const Utf8Decoding& decoded, const 
                   "the conversion's UTF-8 problem differs from the decoder's");
       fuzz::Check(conversion.output.empty(), "invalid input gave output");
       return;
-    case EncodedConversionStatus::Unwritable:
-      fuzz::Check(false, "UTF-8 could not write a result");
-      return;
+    case EncodedConversionStatus::Unwritable: fuzz::Check(false, "UTF-8 could not write a result"); return;
     case EncodedConversionStatus::TooLarge:
       fuzz::Check(decoded.ok(), "valid UTF-8 expected before the conversion ran");
       fuzz::Check(conversion.output.empty(), "a result too large still gave output");
       return;
-    case EncodedConversionStatus::Converted:
-      break;
+    case EncodedConversionStatus::Converted: break;
   }
   fuzz::Check(decoded.ok(), "invalid UTF-8 was converted");
   const Utf8Decoding output = DecodeUtf8(conversion.output);

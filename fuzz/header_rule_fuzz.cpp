@@ -19,7 +19,9 @@ using namespace mirelune;
 
 constexpr std::size_t npos = std::u16string_view::npos;
 
-bool CrLfAt(std::u16string_view text, std::size_t i) { return i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n'; }
+bool CrLfAt(std::u16string_view text, std::size_t i) {
+  return i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n';
+}
 
 // The start of the first line that begins with the key, read position by position.
 std::optional<std::size_t> FirstHeaderLine(std::u16string_view text) {
@@ -37,7 +39,8 @@ void CheckFoundHeader(std::u16string_view text) {
   if (!header) return;
   fuzz::Check(header->lineStart == *expected, "not the first header line");
   fuzz::Check(header->valueStart == header->lineStart + kHeaderKey.size(), "the value does not start after the key");
-  fuzz::Check(header->valueStart <= header->valueEnd && header->valueEnd <= text.size(), "the value lies outside the text");
+  fuzz::Check(header->valueStart <= header->valueEnd && header->valueEnd <= text.size(),
+              "the value lies outside the text");
   const std::u16string_view value = text.substr(header->valueStart, header->valueEnd - header->valueStart);
   fuzz::Check(value.find(u"\r\n") == npos, "the value runs over a line break");
   fuzz::Check(header->hasLineBreak == CrLfAt(text, header->valueEnd), "the line break after the value is misreported");
@@ -45,7 +48,8 @@ void CheckFoundHeader(std::u16string_view text) {
 
   const std::size_t q = value.find(kNoWaitTag);
   const std::size_t marker = value.find(kHeaderMarker);
-  fuzz::Check(QTagLeadsMarker(value) == (q != npos && marker != npos && q < marker), "\\_q against the marker misjudged");
+  fuzz::Check(QTagLeadsMarker(value) == (q != npos && marker != npos && q < marker),
+              "\\_q against the marker misjudged");
 }
 
 void CheckHeaderStage(std::u16string text, const ConvertOptions& options) {

@@ -63,8 +63,17 @@ const std::string_view kCliSeeds[] = {
     "[00:01:00]abc\n[00:02:00]de\n[00:02:50]f\n\n[00:10:00]xyz\n",
     "\xEF\xBB\xBF[00:01:00]ab\\_w[500]c\r\n",
     "Hello world!\r\n\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89\n\rx",
-    "ab\x80", "a\xF8\x88\x80\x80\x80", "abc\xC3", "\xE3\x81" "a\xE3\x81\x82", "ok\xC0\x80", "\xF0\x8F\xBF\xBF",
-    "ab\xED\xBF\xBF", "\xED\xA0\xBD\xED\xBE\xB5", "\xF4\x90\x80\x80", "\xF0\x9F\x8E\xB5\r",
+    "ab\x80",
+    "a\xF8\x88\x80\x80\x80",
+    "abc\xC3",
+    "\xE3\x81"
+    "a\xE3\x81\x82",
+    "ok\xC0\x80",
+    "\xF0\x8F\xBF\xBF",
+    "ab\xED\xBF\xBF",
+    "\xED\xA0\xBD\xED\xBE\xB5",
+    "\xF4\x90\x80\x80",
+    "\xF0\x9F\x8E\xB5\r",
 };
 
 std::string Utf16Bytes(std::u16string_view text) {
@@ -118,9 +127,11 @@ int main(int argc, char** argv) {
         mirelune::fuzz::OptionBytes(normal) + Utf16Bytes(repeated(u"[00:00:00]a\r\n[99:59:99]b\r\n", kLarge)));
   Write(root / "large" / "run_conversion", ++n,
         mirelune::fuzz::OptionBytes(Segment()) + Utf16Bytes(repeated(u"\r\\_w[\r", kLarge) + u"\r\n"));
-  Write(root / "large" / "header_rule", ++n, "\1" + Utf16Bytes(repeated(u"\r\n@CorviselSakuraScriptLyricsPrimary", kLarge)));
+  Write(root / "large" / "header_rule", ++n,
+        "\1" + Utf16Bytes(repeated(u"\r\n@CorviselSakuraScriptLyricsPrimary", kLarge)));
   Write(root / "large" / "cli_input", ++n,
-        mirelune::fuzz::OptionBytes(ConvertOptions{}) + mirelune::cli::EncodeUtf8(repeated(u"[00:01:00]あ\\w9\n", kLarge)));
+        mirelune::fuzz::OptionBytes(ConvertOptions{}) +
+            mirelune::cli::EncodeUtf8(repeated(u"[00:01:00]あ\\w9\n", kLarge)));
 
   std::printf("wrote %d seeds under %s\n", n, root.c_str());
   return 0;

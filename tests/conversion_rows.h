@@ -1,9 +1,9 @@
 #pragma once
 // Conversion cases as table rows: an input, the options, and the expected result.
 
-#include <gtest/gtest.h>
-
 #include <string_view>
+
+#include <gtest/gtest.h>
 
 #include "convert/run_conversion.h"
 #include "test_text.h"

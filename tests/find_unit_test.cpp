@@ -1,8 +1,8 @@
 #include "timing/find_unit.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace mirelune {
 namespace {

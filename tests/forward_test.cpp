@@ -27,7 +27,8 @@ TEST(ForwardConversion, JoinsBlocksWithWaits) {
        u"//title\r\n\r\n[00:01:00]a\r\n\r\n//end\r\n"},
       {"a block after a plain line loses its tag", u"[00:01:00]a\r\n//note\r\n[00:02:00]b\r\n",
        u"[00:01:00]a\r\n//note\r\nb\r\n"},
-      {"no-wait tags take no time", u"[00:01:00]\\_q\\h abc\r\n[00:02:00]d\r\n", u"[00:01:00]\\_q\\h abc\\_w[800]d\r\n"},
+      {"no-wait tags take no time", u"[00:01:00]\\_q\\h abc\r\n[00:02:00]d\r\n",
+       u"[00:01:00]\\_q\\h abc\\_w[800]d\r\n"},
       {"tags take time, tag corrected", u"[00:01:00]\\_q\\h abc\r\n[00:02:00]d\r\n",
        u"[00:00:90]\\_q\\h abc\\_w[800]d\r\n", kTagsTakeTime},
       {"a wait tag counts its wait", u"[00:01:00]a\\w9b\r\n[00:02:00]c\r\n", u"[00:01:00]a\\w9b\\_w[450]c\r\n"},
@@ -42,8 +43,10 @@ TEST(ForwardConversion, JoinsBlocksWithWaits) {
 
 TEST(Wait, OrdinaryWaitTagsRoundToFiftyMilliseconds) {
   const std::pair<Millis, std::u16string_view> rows[] = {
-      {0, u""}, {-5, u""}, {20, u""}, {24, u""}, {25, u"\\w1"}, {449, u"\\w9"}, {450, u"\\w9"},
-      {475, u"\\w9\\w1"}, {1000, u"\\w9\\w9\\w2"}, {900, u"\\w9\\w9"},
+      {0, u""},           {-5, u""},          {20, u""},
+      {24, u""},          {25, u"\\w1"},      {449, u"\\w9"},
+      {450, u"\\w9"},     {475, u"\\w9\\w1"}, {1000, u"\\w9\\w9\\w2"},
+      {900, u"\\w9\\w9"},
   };
   ConvertOptions options;
   options.NomalWait = true;

@@ -1,8 +1,8 @@
 #include "convert/lyrics_header.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "convert/conversion.h"
 #include "test_text.h"
@@ -47,8 +47,7 @@ TEST(AddQTag, PutsTheNoWaitTagIntoTheHeaderOrTakesItOut) {
       {"no marker stays", false, u"x\r\nK\\_q\r\n", u"x\r\nK\\_q\r\n"},
       {"no header, clear", false, u"abc\r\n", u"abc\r\n"},
       {"only the first header", true, u"x\r\nK%ILYX\r\nK%ILYX\r\n", u"x\r\nK\\_q%ILYX\r\nK%ILYX\r\n"},
-      {"only the first header, clear", false, u"x\r\nK\\_q%ILYX\r\nK\\_q%ILYX\r\n",
-       u"x\r\nK%ILYX\r\nK\\_q%ILYX\r\n"},
+      {"only the first header, clear", false, u"x\r\nK\\_q%ILYX\r\nK\\_q%ILYX\r\n", u"x\r\nK%ILYX\r\nK\\_q%ILYX\r\n"},
       {"a space before the key", true, u" K%ILYX\r\n", u" K%ILYX\r\nK\\_q%ILYX\\e\r\n"},
       {"the marker on the next line is not the value's", true, u"x\r\nK\\e\r\n%ILYX\r\n",
        u"x\r\nK\\e\r\n%ILYX\r\n// Mireluneエラー(\\_qタグ処理に失敗しました)\r\n"},

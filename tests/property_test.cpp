@@ -2,8 +2,6 @@
 // seeded (MIRELUNE_PROPERTY_SEED overrides the seed), and a failure names the seed, the
 // case and the text, so any case can be replayed.
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -11,6 +9,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "convert/run_conversion.h"
 #include "test_text.h"
@@ -21,7 +21,8 @@ namespace {
 constexpr int kCases = 10000;
 
 std::uint32_t Seed() {
-  if (const char* seed = std::getenv("MIRELUNE_PROPERTY_SEED")) return static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10));
+  if (const char* seed = std::getenv("MIRELUNE_PROPERTY_SEED"))
+    return static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10));
   return 20240613;
 }
 
@@ -90,7 +91,8 @@ std::optional<std::int64_t> LeadingTime(std::u16string_view line) {
 std::u16string TimeTagFor(std::int64_t ms) {
   const std::string tag = [&] {
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "[%02d:%02d:%02d]", int(ms / 60000), int(ms % 60000 / 1000), int(ms % 1000 / 10));
+    std::snprintf(buffer, sizeof buffer, "[%02d:%02d:%02d]", int(ms / 60000), int(ms % 60000 / 1000),
+                  int(ms % 1000 / 10));
     return std::string(buffer);
   }();
   return std::u16string(tag.begin(), tag.end());
@@ -114,15 +116,33 @@ struct Piece {
 };
 
 const Piece kPieces[] = {
-    {u"a", Piece::Visible},     {u"Z", Piece::Visible},        {u"7", Piece::Visible},
-    {u" ", Piece::Visible},     {u"w", Piece::Visible},        {u"あ", Piece::Visible},
-    {u"ン", Piece::Visible},    {u"、", Piece::Visible},       {u"\U0001D11E", Piece::Visible, 2},
-    {u"\\h", Piece::NoWaitTag}, {u"\\u", Piece::NoWaitTag},    {u"\\s5", Piece::NoWaitTag},
-    {u"\\_q", Piece::NoWaitTag}, {u"\\s[12]", Piece::NoWaitTag}, {u"\\b[2]", Piece::NoWaitTag},
-    {u"\\e", Piece::Tag},       {u"\\n", Piece::Tag},          {u"\\0", Piece::Tag},
-    {u"\\_v", Piece::Tag},      {u"\\i[3]", Piece::Tag},       {u"\\j[x]", Piece::Tag},
-    {u"\\w0", Piece::Wait, 1, 0}, {u"\\w3", Piece::Wait, 1, 150}, {u"\\w9", Piece::Wait, 1, 450},
-    {u"\\_w[0]", Piece::Wait, 1, 0}, {u"\\_w[75]", Piece::Wait, 1, 75}, {u"\\_w[1234]", Piece::Wait, 1, 1234},
+    {u"a", Piece::Visible},
+    {u"Z", Piece::Visible},
+    {u"7", Piece::Visible},
+    {u" ", Piece::Visible},
+    {u"w", Piece::Visible},
+    {u"あ", Piece::Visible},
+    {u"ン", Piece::Visible},
+    {u"、", Piece::Visible},
+    {u"\U0001D11E", Piece::Visible, 2},
+    {u"\\h", Piece::NoWaitTag},
+    {u"\\u", Piece::NoWaitTag},
+    {u"\\s5", Piece::NoWaitTag},
+    {u"\\_q", Piece::NoWaitTag},
+    {u"\\s[12]", Piece::NoWaitTag},
+    {u"\\b[2]", Piece::NoWaitTag},
+    {u"\\e", Piece::Tag},
+    {u"\\n", Piece::Tag},
+    {u"\\0", Piece::Tag},
+    {u"\\_v", Piece::Tag},
+    {u"\\i[3]", Piece::Tag},
+    {u"\\j[x]", Piece::Tag},
+    {u"\\w0", Piece::Wait, 1, 0},
+    {u"\\w3", Piece::Wait, 1, 150},
+    {u"\\w9", Piece::Wait, 1, 450},
+    {u"\\_w[0]", Piece::Wait, 1, 0},
+    {u"\\_w[75]", Piece::Wait, 1, 75},
+    {u"\\_w[1234]", Piece::Wait, 1, 1234},
 };
 
 // Forward then reverse puts each lyric line's first visible character back at its own time.
@@ -208,7 +228,8 @@ TEST(Properties, ForwardThenReverseShowsEveryLineAtItsTime) {
       ASSERT_EQ(test::Visible(line.substr(10)), test::Visible(expected[next].element)) << context;
       if (expected[next].time) {
         EXPECT_LE(std::abs(*time - *expected[next].time), 10)
-            << "«" << test::Visible(line) << "» should show at " << *expected[next].time << " ms\n" << context;
+            << "«" << test::Visible(line) << "» should show at " << *expected[next].time << " ms\n"
+            << context;
         ++linesChecked;
       }
       ++next;
@@ -224,10 +245,11 @@ TEST(Properties, ForwardThenReverseShowsEveryLineAtItsTime) {
 // They hold no CR without its LF either, which a segmented line cannot contain.
 TEST(Properties, SegmentingLosesNoCharacter) {
   const std::u16string_view kLyricPieces[] = {
-      u"さ",  u"く",  u"ら",  u"ん",  u"ぼ",    u"ゃ",     u"ょ",   u"っ",   u"ー",   u"、",  u"。",  u"！",
-      u"漢",  u"字",  u"ァ",  u"ﾟ",   u"…",    u"a",      u"b",    u"Z",    u"9",    u"(",   u")",   u".",
-      u",",   u"!",   u"?",   u"'",   u"-",    u" ",      u"  ",   u"　",   u"\\",   u"\\\\", u"\\h", u"\\_q",
-      u"\\e", u"\\s[5]", u"\\_w[100]", u"\\w9", u"\U0001F3B5", u"\n", u"[00:01:00]", u"/", u"@"};
+      u"さ",  u"く",     u"ら",        u"ん",   u"ぼ",         u"ゃ", u"ょ",         u"っ",  u"ー",
+      u"、",  u"。",     u"！",        u"漢",   u"字",         u"ァ", u"ﾟ",          u"…",   u"a",
+      u"b",   u"Z",      u"9",         u"(",    u")",          u".",  u",",          u"!",   u"?",
+      u"'",   u"-",      u" ",         u"  ",   u"　",         u"\\", u"\\\\",       u"\\h", u"\\_q",
+      u"\\e", u"\\s[5]", u"\\_w[100]", u"\\w9", u"\U0001F3B5", u"\n", u"[00:01:00]", u"/",   u"@"};
   const std::uint32_t seed = Seed();
   Generator g(seed);
   int lyricLines = 0;
@@ -307,10 +329,10 @@ TEST(Properties, SegmentingLosesNoCharacter) {
 // Brackets close on their own line, so that each element line is one line of the result.
 TEST(Properties, ReverseElementTimesNeverDecrease) {
   const std::u16string_view kScriptPieces[] = {
-      u"a",       u"w",      u"あ",      u"\U0001F3B5", u"\xD800",   u"\xDC00",   u"\n",     u" ",
-      u"\\",      u"\\\\",   u"\\x",     u"\\h",        u"\\_q",     u"\\e",      u"\\n",    u"\\s3",
-      u"\\w0",    u"\\w9",   u"\\_w[0]", u"\\_w[500]",  u"\\_w[2.5]", u"\\_w[abc]", u"\\_w[]", u"\\s[10]",
-      u"\\b[2]",  u"\\j[x]", u"\\i[3]",  u"\\_v"};
+      u"a",         u"w",      u"あ",      u"\U0001F3B5", u"\xD800",  u"\xDC00",    u"\n",
+      u" ",         u"\\",     u"\\\\",    u"\\x",        u"\\h",     u"\\_q",      u"\\e",
+      u"\\n",       u"\\s3",   u"\\w0",    u"\\w9",       u"\\_w[0]", u"\\_w[500]", u"\\_w[2.5]",
+      u"\\_w[abc]", u"\\_w[]", u"\\s[10]", u"\\b[2]",     u"\\j[x]",  u"\\i[3]",    u"\\_v"};
   const std::uint32_t seed = Seed();
   Generator g(seed);
   int elementLines = 0;
@@ -372,12 +394,31 @@ bool OpensALine(std::u16string_view text, std::u16string_view what) {
 // LF and CR LF, tags, and time tags and header keys that miss by a character or stand
 // inside a line; a text in which one opens a line after all is drawn again.
 TEST(Properties, PlainTextPassesTheForwardModeUnchanged) {
-  const std::u16string_view kPlainPieces[] = {
-      u"a",          u"歌詞",        u"\U0001F3B5",  u"\xDBFF",      u" ",           u"\r",
-      u"\n",         u"\r\n",        u"\r\n\r\n",    u"\\w9",        u"\\_w[500]",   u"\\_q",
-      u"\\h",        u"\\\\",        u"//",          u"[00:01:00]",  u"[0:01:00]",   u"[00-01-00]",
-      u"[00:01:0",   u"x[00:01:00]", u"@",           u"@CorviselSakuraScriptLyricsPrimary=",
-      u"@corviselSakuraScriptLyricsPrimary=\\_q%ILYX", u" @CorviselSakuraScriptLyricsPrimary=", u"%ILYX"};
+  const std::u16string_view kPlainPieces[] = {u"a",
+                                              u"歌詞",
+                                              u"\U0001F3B5",
+                                              u"\xDBFF",
+                                              u" ",
+                                              u"\r",
+                                              u"\n",
+                                              u"\r\n",
+                                              u"\r\n\r\n",
+                                              u"\\w9",
+                                              u"\\_w[500]",
+                                              u"\\_q",
+                                              u"\\h",
+                                              u"\\\\",
+                                              u"//",
+                                              u"[00:01:00]",
+                                              u"[0:01:00]",
+                                              u"[00-01-00]",
+                                              u"[00:01:0",
+                                              u"x[00:01:00]",
+                                              u"@",
+                                              u"@CorviselSakuraScriptLyricsPrimary=",
+                                              u"@corviselSakuraScriptLyricsPrimary=\\_q%ILYX",
+                                              u" @CorviselSakuraScriptLyricsPrimary=",
+                                              u"%ILYX"};
   const std::uint32_t seed = Seed();
   Generator g(seed);
   int drawnAgain = 0;

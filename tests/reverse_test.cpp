@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "conversion_rows.h"
 #include "convert/conversion.h"
@@ -34,9 +34,11 @@ TEST(ReverseConversion, StampsEveryElementWithTheMomentItIsShown) {
       {"an ordinary w stays", u"[00:01:00]w\r\n", u"[00:01:00]w\r\n\r\n", kReverse},
       {"a negative time restarts from zero", u"[00:00:00]\\_w[-500]ab\r\n", u"[00:00:00]a\r\n[00:00:05]b\r\n\r\n",
        kReverse},
-      {"a surrogate pair is one element of two units", u"[00:01:00]𝄞a\r\n",
-       u"[00:01:00]𝄞\r\n[00:01:10]a\r\n\r\n", kReverse},
-      {"a lone surrogate is an element of its own", u"[00:01:00]\xD834" u"a\r\n",
+      {"a surrogate pair is one element of two units", u"[00:01:00]𝄞a\r\n", u"[00:01:00]𝄞\r\n[00:01:10]a\r\n\r\n",
+       kReverse},
+      {"a lone surrogate is an element of its own",
+       u"[00:01:00]\xD834"
+       u"a\r\n",
        u"[00:01:00]\xD834\r\n[00:01:05]a\r\n\r\n", kReverse},
       {"a lone CR is an element", u"[00:01:00]a\rb\r\n", u"[00:01:00]a\r\n[00:01:05]\r\r\n[00:01:10]b\r\n\r\n",
        kReverse},

@@ -1,9 +1,9 @@
 #include "convert/run_conversion.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "conversion_rows.h"
 
@@ -58,8 +58,12 @@ TEST(RunConversion, ConversionsOnTwoThreadsDoNotShareState) {
 
   std::u16string first;
   std::u16string second;
-  std::thread a([&] { for (int k = 0; k < 5; ++k) first = RunConversion(input, tagsTakeTime); });
-  std::thread b([&] { for (int k = 0; k < 5; ++k) second = RunConversion(input, noWait); });
+  std::thread a([&] {
+    for (int k = 0; k < 5; ++k) first = RunConversion(input, tagsTakeTime);
+  });
+  std::thread b([&] {
+    for (int k = 0; k < 5; ++k) second = RunConversion(input, noWait);
+  });
   a.join();
   b.join();
   EXPECT_EQ(first, expectedTakeTime);

@@ -14,10 +14,9 @@ const ConvertOptions kSegment = With([](ConvertOptions& o) { o.OmakeMode = true;
 
 TEST(Mojisyu, ClassifiesTheFirstCharacter) {
   const std::pair<std::u16string_view, int> rows[] = {
-      {u"\r", -1},  {u" ", -2},  {u"　", -2}, {u"A", 1},   {u"z", 1},  {u"0", 1},  {u"ぁ", 2},  {u"ょ", 2},
-      {u"ー", 2},   {u"…", 2},   {u"ﾟ", 2},  {u"ョ", 2},  {u"、", 2}, {u"(", 3},  {u"?", 3},  {u".", 3},
-      {u"あ", 0},   {u"漢", 0},  {u"\n", 0}, {u"\\", 0},  {u"'", 0},  {u"[", 0},  {u"", 0},   {u"Ａ", 0},
-      {u"ab", 1},
+      {u"\r", -1}, {u" ", -2}, {u"　", -2}, {u"A", 1},  {u"z", 1}, {u"0", 1},  {u"ぁ", 2}, {u"ょ", 2}, {u"ー", 2},
+      {u"…", 2},   {u"ﾟ", 2},  {u"ョ", 2},  {u"、", 2}, {u"(", 3}, {u"?", 3},  {u".", 3},  {u"あ", 0}, {u"漢", 0},
+      {u"\n", 0},  {u"\\", 0}, {u"'", 0},   {u"[", 0},  {u"", 0},  {u"Ａ", 0}, {u"ab", 1},
   };
   for (const auto& [text, expected] : rows) EXPECT_EQ(Mojisyu(text), expected) << test::Visible(text);
 }
@@ -48,8 +47,8 @@ TEST(Segmenting, CutsLyricsIntoSyllableSizedPieces) {
       {"a leading space", u" あ", u" あ\r\n\r\n\r\n", kSegment},
       {"a second space starts the next piece", u"ab  cd", u"ab \r\n cd\r\n\r\n\r\n", kSegment},
       {"a small kana that begins a piece stands alone", u"ちょっと", u"ちょ\r\nっ\r\nと\r\n\r\n\r\n", kSegment},
-      {"a time tag is cut like any text", u"[00:01:00]あ",
-       u"[\r\n00\r\n:\r\n01\r\n:\r\n00\r\n]\r\nあ\r\n\r\n\r\n", kSegment},
+      {"a time tag is cut like any text", u"[00:01:00]あ", u"[\r\n00\r\n:\r\n01\r\n:\r\n00\r\n]\r\nあ\r\n\r\n\r\n",
+       kSegment},
       {"the apostrophe is its own piece", u"I'm", u"I\r\n'\r\nm\r\n\r\n\r\n", kSegment},
       {"an escaped backslash is split", u"a\\\\b", u"a\r\n\\\r\n\\\r\nb\r\n\r\n\r\n", kSegment},
       {"spaces alone", u"  ", u"  \r\n\r\n\r\n", kSegment},
@@ -57,8 +56,7 @@ TEST(Segmenting, CutsLyricsIntoSyllableSizedPieces) {
       {"a surrogate pair with a small kana", u"𠮷ゃ", u"𠮷ゃ\r\n\r\n\r\n", kSegment},
       {"a lone CR is a character", u"あ\rい", u"あ\r\n\r\r\nい\r\n\r\n\r\n", kSegment},
       {"a lone CR at the end", u"あ\r", u"あ\r\n\r\r\n\r\n\r\n", kSegment},
-      {"segmenting wins over reverse", u"[00:01:00]a",
-       u"[\r\n00\r\n:\r\n01\r\n:\r\n00\r\n]\r\na\r\n\r\n\r\n",
+      {"segmenting wins over reverse", u"[00:01:00]a", u"[\r\n00\r\n:\r\n01\r\n:\r\n00\r\n]\r\na\r\n\r\n\r\n",
        With([](ConvertOptions& o) { o.OmakeMode = o.ReverseMode = true; })},
   };
   test::ExpectConversions(rows);

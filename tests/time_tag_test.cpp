@@ -16,18 +16,11 @@ TEST(CheckTTag, RecognisesOnlyTheTenCharacterForm) {
     bool expected;
   };
   const Row rows[] = {
-      {u"[00:00:00]abc", 0, true},
-      {u"[99:59:99]", 0, true},
-      {u"[0:00:00]", 0, false},
+      {u"[00:00:00]abc", 0, true}, {u"[99:59:99]", 0, true},    {u"[0:00:00]", 0, false},
       {u"[00:00:00", 0, false},  // nine characters, then the end
-      {u"[00-00-00]", 0, false},
-      {u"[0a:00:00]", 0, false},
-      {u"x[00:00:00]", 0, false},
-      {u"x[00:00:00]", 1, true},
-      {u"[００:00:00]", 0, false},  // full-width digits are no digits here
-      {u"[00:00:00]", 1, false},
-      {u"[00:00:00]", 11, false},
-      {u"", 0, false},
+      {u"[00-00-00]", 0, false},   {u"[0a:00:00]", 0, false},   {u"x[00:00:00]", 0, false},
+      {u"x[00:00:00]", 1, true},   {u"[００:00:00]", 0, false},  // full-width digits are no digits here
+      {u"[00:00:00]", 1, false},   {u"[00:00:00]", 11, false},  {u"", 0, false},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(CheckTTag(row.text, row.at), row.expected) << Visible(row.text) << " at " << row.at;
@@ -48,10 +41,17 @@ TEST(TimeTag, RoundsToHundredthsAndClampsNegativeTimes) {
     Millis timeAfter;
   };
   const Row rows[] = {
-      {0, u"[00:00:00]", 0},         {83450, u"[01:23:45]", 83450},   {1994, u"[00:01:99]", 1994},
-      {1996, u"[00:02:00]", 1996},   {59995, u"[01:00:00]", 59995},   {5, u"[00:00:01]", 5},
-      {4, u"[00:00:00]", 4},         {-30, u"[00:00:00]", 0},         {6000000, u"[100:00:00]", 6000000},
-      {kMillisMin, u"[00:00:00]", 0}, {kMillisMax, u"[153722867280912:55:81]", kMillisMax},
+      {0, u"[00:00:00]", 0},
+      {83450, u"[01:23:45]", 83450},
+      {1994, u"[00:01:99]", 1994},
+      {1996, u"[00:02:00]", 1996},
+      {59995, u"[01:00:00]", 59995},
+      {5, u"[00:00:01]", 5},
+      {4, u"[00:00:00]", 4},
+      {-30, u"[00:00:00]", 0},
+      {6000000, u"[100:00:00]", 6000000},
+      {kMillisMin, u"[00:00:00]", 0},
+      {kMillisMax, u"[153722867280912:55:81]", kMillisMax},
   };
   for (const Row& row : rows) {
     Millis time = row.time;

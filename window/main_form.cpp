@@ -44,10 +44,8 @@ bool TypesCharacters(const QKeyEvent& key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Escape:
-    case Qt::Key_Delete:
-      return false;
-    default:
-      return true;
+    case Qt::Key_Delete: return false;
+    default: return true;
   }
 }
 
@@ -167,8 +165,8 @@ void MainForm::CreateControls() {
   Announce(ChkOmake, ChkOmake->toolTip());
 
   // Qt's own chain, for accessibility tools; focusNextPrevChild walks the same order.
-  const std::array<QWidget*, 12> tabOrder{TextIN,     TextOUT,    TxtMasSpeed, ChkQTag,   OptNomalWait, OptHGWait,
-                                          ChkCTT,     ChkTagNW,   ChkReverse,  CmdCovert, CmdClear,     ChkOmake};
+  const std::array<QWidget*, 12> tabOrder{TextIN, TextOUT,  TxtMasSpeed, ChkQTag,   OptNomalWait, OptHGWait,
+                                          ChkCTT, ChkTagNW, ChkReverse,  CmdCovert, CmdClear,     ChkOmake};
   for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
@@ -228,8 +226,8 @@ void MainForm::showEvent(QShowEvent* event) {
 
 bool MainForm::focusNextPrevChild(bool next) {
   QRadioButton* const selectedOption = OptNomalWait->isChecked() ? OptNomalWait : OptHGWait;
-  const std::array<QWidget*, 11> stops{TextIN,   TextOUT,  TxtMasSpeed, ChkQTag,  selectedOption, ChkCTT,
-                                       ChkTagNW, ChkReverse, CmdCovert, CmdClear, ChkOmake};
+  const std::array<QWidget*, 11> stops{TextIN,   TextOUT,    TxtMasSpeed, ChkQTag,  selectedOption, ChkCTT,
+                                       ChkTagNW, ChkReverse, CmdCovert,   CmdClear, ChkOmake};
   QWidget* current = focusWidget();
   if (current == OptNomalWait || current == OptHGWait) current = selectedOption;
   const int count = int(stops.size());
@@ -335,7 +333,9 @@ void MainForm::TellResultTooLarge() {
 
 void MainForm::CmdClear_Click() { TextOUT->clear(); }
 
-bool MainForm::TextIN_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift) { return SelectAllOnCtrlA(TextIN, KeyCode, Shift); }
+bool MainForm::TextIN_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift) {
+  return SelectAllOnCtrlA(TextIN, KeyCode, Shift);
+}
 
 bool MainForm::TextOUT_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift) {
   return SelectAllOnCtrlA(TextOUT, KeyCode, Shift);

@@ -2,8 +2,6 @@
 // large TextIN, typing in a long output line, and the first paint. Each drives the real
 // MainForm; run offscreen (QT_QPA_PLATFORM=offscreen).
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,6 +9,8 @@
 #include <QTextBlock>
 #include <algorithm>
 #include <chrono>
+
+#include <benchmark/benchmark.h>
 
 #include "window/main_form.h"
 #include "window/text_boundary.h"
@@ -176,7 +176,12 @@ void BM_KeystrokeInLongOutputLine(benchmark::State& state) {
   const QTextBlock block = window.textOUT->textCursor().block();
   state.counters["line_chars"] = block.length();
 }
-BENCHMARK(BM_KeystrokeInLongOutputLine)->Arg(1024)->Arg(4096)->Arg(16384)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeInLongOutputLine)
+    ->Arg(1024)
+    ->Arg(4096)
+    ->Arg(16384)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "cli/command_line.h"
 
 #include <functional>
 #include <optional>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command_line.h"
+#include <gtest/gtest.h>
 
 namespace mirelune::cli {
 namespace {
@@ -60,7 +60,9 @@ TEST(CliCommandLine, ReadsOptionsAndInput) {
        }),
        "x"},
       {"-- lets a file begin with a dash", {"--", "--reverse"}, ConvertOptions{}, "--reverse"},
-      {"dash after -- is still standard input", {"--q-tag", "--", "-"}, With([](auto& o) { o.QTag = true; }),
+      {"dash after -- is still standard input",
+       {"--q-tag", "--", "-"},
+       With([](auto& o) { o.QTag = true; }),
        std::nullopt},
   };
   for (const Row& row : rows) {

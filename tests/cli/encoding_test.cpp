@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "cli/encoding.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "cli/encoding.h"
+#include <gtest/gtest.h>
 
 namespace mirelune::cli {
 namespace {
@@ -51,8 +51,14 @@ TEST(CliEncoding, ChoosesByNameOrByteOrderMark) {
   };
   const Row rows[] = {
       {"no name: UTF-8", std::nullopt, "abc", "UTF-8", ""},
-      {"no name: UTF-8 mark is still UTF-8", std::nullopt, "\xEF\xBB\xBF" "a", "UTF-8", ""},
-      {"no name: little-endian mark", std::nullopt, "\xFF\xFE" "a\0", "UTF-16LE", "UTF-16LE"},
+      {"no name: UTF-8 mark is still UTF-8", std::nullopt,
+       "\xEF\xBB\xBF"
+       "a",
+       "UTF-8", ""},
+      {"no name: little-endian mark", std::nullopt,
+       "\xFF\xFE"
+       "a\0",
+       "UTF-16LE", "UTF-16LE"},
       {"no name: big-endian mark", std::nullopt, "\xFE\xFF\0a", "UTF-16BE", "UTF-16BE"},
       {"no name: one byte of a mark is UTF-8", std::nullopt, "\xFF", "UTF-8", ""},
       {"UTF-8 named keeps the user's spelling", "utf-8", "\xFF\xFE", "utf-8", ""},

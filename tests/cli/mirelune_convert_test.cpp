@@ -1,7 +1,4 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -10,6 +7,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -24,9 +24,7 @@ std::string TempPath(std::string_view name) {
   return testing::TempDir() + "mirelune_convert_test_" + std::to_string(getpid()) + "_" + std::string(name);
 }
 
-void WriteFile(const std::string& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteFile(const std::string& path, std::string_view bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -108,24 +106,41 @@ TEST(CliMireluneConvert, ConvertsInTheInputsOwnForm) {
       {"LF text from a file", {"FILE"}, std::string(kLyrics), std::string(kScript)},
       {"dash reads standard input", {"-"}, std::string(kLyrics), std::string(kScript)},
       {"CR LF text byte for byte", {"FILE"}, WithCrLf(kLyrics), WithCrLf(kScript)},
-      {"byte-order mark and LF", {}, std::string(kBom) + std::string(kLyrics), std::string(kBom) + std::string(kScript)},
-      {"byte-order mark and CR LF", {"FILE"}, std::string(kBom) + WithCrLf(kLyrics),
+      {"byte-order mark and LF",
+       {},
+       std::string(kBom) + std::string(kLyrics),
+       std::string(kBom) + std::string(kScript)},
+      {"byte-order mark and CR LF",
+       {"FILE"},
+       std::string(kBom) + WithCrLf(kLyrics),
        std::string(kBom) + WithCrLf(kScript)},
       {"no final line break", {}, "[00:01:00]abc\n[00:02:00]de", "[00:01:00]abc\\_w[850]de\n"},
       {"empty input", {}, "", "\n"},
-      {"options reach the conversion", {"--normal-wait", "--speed", "50"}, std::string(kLyrics),
+      {"options reach the conversion",
+       {"--normal-wait", "--speed", "50"},
+       std::string(kLyrics),
        "[00:01:00]abc\\w9\\w8de\\w8f\n[00:10:00]xyz\n"},
       {"reverse", {"--reverse"}, "[00:01:00]ab\\_w[500]c\n", "[00:01:00]a\n[00:01:05]b\n[00:01:60]c\n\n"},
       {"segment, multi-byte characters", {"--segment", "--"}, "さくらんぼ\n", "さ\nく\nら\nん\nぼ\n\n\n"},
-      {"Shift_JIS in and out", {"--encoding", "Shift_JIS", "FILE"}, "[00:01:00]\x82\xA0\n[00:02:00]\x82\xA2\n",
+      {"Shift_JIS in and out",
+       {"--encoding", "Shift_JIS", "FILE"},
+       "[00:01:00]\x82\xA0\n[00:02:00]\x82\xA2\n",
        "[00:01:00]\x82\xA0\\_w[950]\x82\xA2\n"},
-      {"CP932 with CR LF", {"--encoding=CP932"}, "[00:01:00]\x82\xA0\r\n[00:02:00]\x82\xA2\r\n",
+      {"CP932 with CR LF",
+       {"--encoding=CP932"},
+       "[00:01:00]\x82\xA0\r\n[00:02:00]\x82\xA2\r\n",
        "[00:01:00]\x82\xA0\\_w[950]\x82\xA2\r\n"},
-      {"EUC-JP in and out", {"--encoding", "EUC-JP"}, "[00:01:00]\xA4\xA2\n[00:02:00]\xA4\xA4\n",
+      {"EUC-JP in and out",
+       {"--encoding", "EUC-JP"},
+       "[00:01:00]\xA4\xA2\n[00:02:00]\xA4\xA4\n",
        "[00:01:00]\xA4\xA2\\_w[950]\xA4\xA4\n"},
-      {"UTF-16LE found by its mark", {}, Utf16(u"\uFEFF[00:01:00]あ\r\n[00:02:00]い\r\n", false),
+      {"UTF-16LE found by its mark",
+       {},
+       Utf16(u"\uFEFF[00:01:00]あ\r\n[00:02:00]い\r\n", false),
        Utf16(u"\uFEFF[00:01:00]あ\\_w[950]い\r\n", false)},
-      {"UTF-16BE named, LF lines", {"--encoding", "UTF-16", "FILE"}, Utf16(u"\uFEFF[00:01:00]あ\n[00:02:00]い\n", true),
+      {"UTF-16BE named, LF lines",
+       {"--encoding", "UTF-16", "FILE"},
+       Utf16(u"\uFEFF[00:01:00]あ\n[00:02:00]い\n", true),
        Utf16(u"\uFEFF[00:01:00]あ\\_w[950]い\n", true)},
       {"UTF-8 named", {"--encoding", "utf8"}, std::string(kLyrics), std::string(kScript)},
   };
@@ -161,10 +176,19 @@ TEST(CliMireluneConvert, RefusesBadUsageAndInputWithNoOutput) {
       {"missing file", {TempPath("no such file")}, "", "No such file or directory"},
       {"directory as file", {"/"}, "", "cannot read '/'"},
       {"two files", {"a", "b"}, "", "more than one input file"},
-      {"invalid Shift_JIS names its offset", {"--encoding", "Shift_JIS"}, "[00:01:00]\x82\xA0\x80\n",
+      {"invalid Shift_JIS names its offset",
+       {"--encoding", "Shift_JIS"},
+       "[00:01:00]\x82\xA0\x80\n",
        "standard input: invalid Shift_JIS at byte offset 12"},
-      {"truncated EUC-JP", {"--encoding", "EUC-JP"}, "ab\xA4", "invalid EUC-JP at byte offset 2 (a truncated sequence)"},
-      {"odd UTF-16 found by its mark", {}, "\xFF\xFE" "a", "invalid UTF-16LE at byte offset 2"},
+      {"truncated EUC-JP",
+       {"--encoding", "EUC-JP"},
+       "ab\xA4",
+       "invalid EUC-JP at byte offset 2 (a truncated sequence)"},
+      {"odd UTF-16 found by its mark",
+       {},
+       "\xFF\xFE"
+       "a",
+       "invalid UTF-16LE at byte offset 2"},
       {"UTF-16 without its mark", {"--encoding", "UTF-16"}, Utf16(u"abc", false), "must begin with a byte-order mark"},
       {"unknown encoding", {"--encoding", "KLINGON"}, std::string(kLyrics), "unknown encoding 'KLINGON'"},
   };
@@ -192,8 +216,8 @@ TEST(CliMireluneConvert, RefusesAResultTooLargeWithNoOutput) {
 
 TEST(CliMireluneConvert, RefusesAResultTheEncodingCannotWriteWithNoOutput) {
   // The header stage appends a Japanese comment when it cannot place "\_q", and Latin-1 has no kana.
-  const Outcome run = RunConverter({"--encoding", "ISO-8859-1", "--q-tag"},
-                                   "caf\xE9\n@CorviselSakuraScriptLyricsPrimary=\\e\n");
+  const Outcome run =
+      RunConverter({"--encoding", "ISO-8859-1", "--q-tag"}, "caf\xE9\n@CorviselSakuraScriptLyricsPrimary=\\e\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "mirelune-convert: the result cannot be written in ISO-8859-1: it holds U+30A8 on line 3\n");

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "cli/text_codec.h"
 
 #include <string>
 #include <string_view>
 
-#include "cli/text_codec.h"
+#include <gtest/gtest.h>
+
 #include "tests/test_text.h"
 
 namespace mirelune::cli {

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "cli/text_form.h"
 
 #include <string_view>
 
-#include "cli/text_form.h"
+#include <gtest/gtest.h>
+
 #include "tests/test_text.h"
 
 namespace mirelune::cli {

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "cli/utf8.h"
 
 #include <string>
 #include <string_view>
 
-#include "cli/utf8.h"
+#include <gtest/gtest.h>
+
 #include "tests/test_text.h"
 
 namespace mirelune::cli {
@@ -25,7 +26,10 @@ TEST(CliUtf8, DecodesWellFormedText) {
       {"kana", "\xE3\x81\x82\xE3\x81\x84", u"\u3042\u3044"},
       {"just below the surrogates", "\xED\x9F\xBF", u"\uD7FF"},
       {"just above the surrogates", "\xEE\x80\x80", u"\uE000"},
-      {"byte-order mark is a character here", "\xEF\xBB\xBF" "a", u"\uFEFFa"},
+      {"byte-order mark is a character here",
+       "\xEF\xBB\xBF"
+       "a",
+       u"\uFEFFa"},
       {"largest three-byte", "\xEF\xBF\xBF", u"\uFFFF"},
       {"smallest four-byte becomes a pair", "\xF0\x90\x80\x80", u"\U00010000"},
       {"emoji between letters", "a\xF0\x9F\x8E\xB5z", u"a\U0001F3B5z"},
@@ -53,7 +57,10 @@ TEST(CliUtf8, NamesTheFirstBadSequenceAndItsOffset) {
       {"two-byte cut by the end", "abc\xC3", Utf8Problem::Truncated, 3},
       {"three-byte cut by the end", "\xE3\x81", Utf8Problem::Truncated, 0},
       {"four-byte cut by the end", "x\xF0\x9F\x8E", Utf8Problem::Truncated, 1},
-      {"three-byte cut by ASCII", "\xE3\x81" "a\xE3\x81\x82", Utf8Problem::Truncated, 0},
+      {"three-byte cut by ASCII",
+       "\xE3\x81"
+       "a\xE3\x81\x82",
+       Utf8Problem::Truncated, 0},
       {"lead byte after a lead byte", "\xC3\xC3\xA9", Utf8Problem::Truncated, 0},
       {"overlong NUL in two bytes", "ok\xC0\x80", Utf8Problem::Overlong, 2},
       {"overlong slash", "\xC1\xBF", Utf8Problem::Overlong, 0},

@@ -11,11 +11,11 @@
 namespace {
 
 const QStringList kControls = {
-    QStringLiteral("TextIN"),       QStringLiteral("TextOUT"),   QStringLiteral("FrmMesSpeed"),
-    QStringLiteral("TxtMasSpeed"),  QStringLiteral("Label1"),    QStringLiteral("ChkQTag"),
-    QStringLiteral("FrmWait"),      QStringLiteral("OptNomalWait"), QStringLiteral("OptHGWait"),
-    QStringLiteral("FrmOther"),     QStringLiteral("ChkCTT"),    QStringLiteral("ChkTagNW"),
-    QStringLiteral("ChkReverse"),   QStringLiteral("CmdCovert"), QStringLiteral("CmdClear"),
+    QStringLiteral("TextIN"),      QStringLiteral("TextOUT"),      QStringLiteral("FrmMesSpeed"),
+    QStringLiteral("TxtMasSpeed"), QStringLiteral("Label1"),       QStringLiteral("ChkQTag"),
+    QStringLiteral("FrmWait"),     QStringLiteral("OptNomalWait"), QStringLiteral("OptHGWait"),
+    QStringLiteral("FrmOther"),    QStringLiteral("ChkCTT"),       QStringLiteral("ChkTagNW"),
+    QStringLiteral("ChkReverse"),  QStringLiteral("CmdCovert"),    QStringLiteral("CmdClear"),
     QStringLiteral("ChkOmake")};
 
 // Every interface under `node` whose object is a named control, by the control's name.
@@ -59,22 +59,38 @@ class AccessibilityTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("description");  // empty: the control's tooltip
 
-    QTest::newRow("TextIN") << "TextIN" << QAccessible::EditableText << "入力" << "変換する歌詞";
-    QTest::newRow("TextOUT") << "TextOUT" << QAccessible::EditableText << "出力" << "変換の結果";
-    QTest::newRow("FrmMesSpeed") << "FrmMesSpeed" << QAccessible::Grouping << "ﾒｯｾｰｼﾞｽﾋﾟｰﾄﾞ" << "メッセージスピードと\\_qタグ";
-    QTest::newRow("TxtMasSpeed") << "TxtMasSpeed" << QAccessible::EditableText << "ﾒｯｾｰｼﾞｽﾋﾟｰﾄﾞ" << "";
-    QTest::newRow("Label1") << "Label1" << QAccessible::StaticText << "ms" << "ミリ秒";
-    QTest::newRow("ChkQTag") << "ChkQTag" << QAccessible::CheckBox << "\\_qタグの使用" << "";
-    QTest::newRow("FrmWait") << "FrmWait" << QAccessible::Grouping << "ｳｪｲﾄ" << "ウェイトタグの種類";
-    QTest::newRow("OptNomalWait") << "OptNomalWait" << QAccessible::RadioButton << "通常ｳｪｲﾄﾀｸﾞ" << "";
-    QTest::newRow("OptHGWait") << "OptHGWait" << QAccessible::RadioButton << "高精度ｳｪｲﾄﾀｸﾞ" << "";
-    QTest::newRow("FrmOther") << "FrmOther" << QAccessible::Grouping << "その他" << "その他の設定";
-    QTest::newRow("ChkCTT") << "ChkCTT" << QAccessible::CheckBox << "ﾀｲﾑﾀｸﾞ修正" << "";
-    QTest::newRow("ChkTagNW") << "ChkTagNW" << QAccessible::CheckBox << "通常ﾀｸﾞﾉｰｳｪｲﾄ" << "";
-    QTest::newRow("ChkReverse") << "ChkReverse" << QAccessible::CheckBox << "逆変換" << "";
-    QTest::newRow("CmdCovert") << "CmdCovert" << QAccessible::Button << "変換" << "入力を変換して出力に表示します";
-    QTest::newRow("CmdClear") << "CmdClear" << QAccessible::Button << "クリア" << "出力を空にします(Esc)";
-    QTest::newRow("ChkOmake has no caption") << "ChkOmake" << QAccessible::CheckBox << "おまけ機能" << "";
+    QTest::newRow("TextIN") << "TextIN" << QAccessible::EditableText << "入力"
+                            << "変換する歌詞";
+    QTest::newRow("TextOUT") << "TextOUT" << QAccessible::EditableText << "出力"
+                             << "変換の結果";
+    QTest::newRow("FrmMesSpeed") << "FrmMesSpeed" << QAccessible::Grouping << "ﾒｯｾｰｼﾞｽﾋﾟｰﾄﾞ"
+                                 << "メッセージスピードと\\_qタグ";
+    QTest::newRow("TxtMasSpeed") << "TxtMasSpeed" << QAccessible::EditableText << "ﾒｯｾｰｼﾞｽﾋﾟｰﾄﾞ"
+                                 << "";
+    QTest::newRow("Label1") << "Label1" << QAccessible::StaticText << "ms"
+                            << "ミリ秒";
+    QTest::newRow("ChkQTag") << "ChkQTag" << QAccessible::CheckBox << "\\_qタグの使用"
+                             << "";
+    QTest::newRow("FrmWait") << "FrmWait" << QAccessible::Grouping << "ｳｪｲﾄ"
+                             << "ウェイトタグの種類";
+    QTest::newRow("OptNomalWait") << "OptNomalWait" << QAccessible::RadioButton << "通常ｳｪｲﾄﾀｸﾞ"
+                                  << "";
+    QTest::newRow("OptHGWait") << "OptHGWait" << QAccessible::RadioButton << "高精度ｳｪｲﾄﾀｸﾞ"
+                               << "";
+    QTest::newRow("FrmOther") << "FrmOther" << QAccessible::Grouping << "その他"
+                              << "その他の設定";
+    QTest::newRow("ChkCTT") << "ChkCTT" << QAccessible::CheckBox << "ﾀｲﾑﾀｸﾞ修正"
+                            << "";
+    QTest::newRow("ChkTagNW") << "ChkTagNW" << QAccessible::CheckBox << "通常ﾀｸﾞﾉｰｳｪｲﾄ"
+                              << "";
+    QTest::newRow("ChkReverse") << "ChkReverse" << QAccessible::CheckBox << "逆変換"
+                                << "";
+    QTest::newRow("CmdCovert") << "CmdCovert" << QAccessible::Button << "変換"
+                               << "入力を変換して出力に表示します";
+    QTest::newRow("CmdClear") << "CmdClear" << QAccessible::Button << "クリア"
+                              << "出力を空にします(Esc)";
+    QTest::newRow("ChkOmake has no caption") << "ChkOmake" << QAccessible::CheckBox << "おまけ機能"
+                                             << "";
   }
 
   void announces() {

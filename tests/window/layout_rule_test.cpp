@@ -1,8 +1,8 @@
 // The layout rule's arithmetic in twips, including sizes that whole pixels never reach.
 
-#include <QTest>
-
 #include "window/layout_rule.h"
+
+#include <QTest>
 
 using mirelune::LayoutRule;
 using mirelune::MovingControls;

@@ -1,5 +1,7 @@
 // The real MainForm, driven offscreen with key and mouse events as a user would.
 
+#include "window/main_form.h"
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -12,8 +14,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <memory>
-
-#include "window/main_form.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ QStringList Names(const std::initializer_list<const char*> names) {
 }
 
 // The controls that interlocks enable and disable.
-const QStringList kInterlocked = Names({"TxtMasSpeed", "ChkQTag", "OptNomalWait", "OptHGWait", "ChkCTT", "ChkTagNW",
-                                        "ChkReverse"});
+const QStringList kInterlocked =
+    Names({"TxtMasSpeed", "ChkQTag", "OptNomalWait", "OptHGWait", "ChkCTT", "ChkTagNW", "ChkReverse"});
 
 }  // namespace
 
@@ -387,7 +387,8 @@ class MainFormTest : public QObject {
     QFETCH(QStringList, disabled);
     QFETCH(QString, speedText);
     clickAll(clicks);
-    for (const QString& name : kInterlocked) QVERIFY2(control(name)->isEnabled() != disabled.contains(name), qPrintable(name));
+    for (const QString& name : kInterlocked)
+      QVERIFY2(control(name)->isEnabled() != disabled.contains(name), qPrintable(name));
     QCOMPARE(speed()->text(), speedText);
     // Disabling keeps values, and the controls no interlock touches stay as they were.
     QVERIFY(control<QRadioButton>(QStringLiteral("OptHGWait"))->isChecked());
@@ -405,8 +406,8 @@ class MainFormTest : public QObject {
     const QString tagged = QStringLiteral("[00:01:00]\\_q\\h abc\n[00:02:00]d\n");
     QTest::newRow("forward") << lyric << QStringList()
                              << QStringLiteral("[00:01:00]abc\\_w[850]de\\_w[400]f\n[00:10:00]xyz\n");
-    QTest::newRow("forward, ordinary wait tags") << lyric << Names({"OptNomalWait"})
-                                                 << QStringLiteral("[00:01:00]abc\\w9\\w8de\\w8f\n[00:10:00]xyz\n");
+    QTest::newRow("forward, ordinary wait tags")
+        << lyric << Names({"OptNomalWait"}) << QStringLiteral("[00:01:00]abc\\w9\\w8de\\w8f\n[00:10:00]xyz\n");
     QTest::newRow("forward, no final line break") << QStringLiteral("[00:01:00]abc\n[00:02:00]de") << QStringList()
                                                   << QStringLiteral("[00:01:00]abc\\_w[850]de\n");
     QTest::newRow("forward, tags take time and are corrected")
@@ -419,8 +420,8 @@ class MainFormTest : public QObject {
                              << QStringLiteral("[00:01:00]a\n[00:01:05]b\n[00:01:60]c\n\n");
     QTest::newRow("segmenting") << QStringLiteral("きゃりー") << Names({"ChkOmake"})
                                 << QStringLiteral("きゃ\nりー\n\n\n");
-    QTest::newRow("segmenting wins over reverse") << QStringLiteral("きゃりー") << Names({"ChkReverse", "ChkOmake"})
-                                                  << QStringLiteral("きゃ\nりー\n\n\n");
+    QTest::newRow("segmenting wins over reverse")
+        << QStringLiteral("きゃりー") << Names({"ChkReverse", "ChkOmake"}) << QStringLiteral("きゃ\nりー\n\n\n");
     QTest::newRow("a disabled ChkQTag still counts")
         << QStringLiteral("あい") << Names({"ChkQTag", "ChkOmake"}) << "あ\nい\n\n\n" + kKey + "\\_q%ILYX\\e\n";
   }
@@ -466,8 +467,8 @@ class MainFormTest : public QObject {
     QTest::addColumn<bool>("escape");
     QTest::newRow("Clear button") << QStringLiteral("CmdClear") << false;
     for (const char* name : {"TextIN", "TextOUT", "TxtMasSpeed", "ChkQTag", "OptHGWait", "CmdCovert", "ChkOmake"}) {
-      QTest::newRow(qPrintable(QStringLiteral("Esc in %1").arg(QString::fromLatin1(name)))) << QString::fromLatin1(name)
-                                                                                          << true;
+      QTest::newRow(qPrintable(QStringLiteral("Esc in %1").arg(QString::fromLatin1(name))))
+          << QString::fromLatin1(name) << true;
     }
   }
 
@@ -548,17 +549,14 @@ class MainFormTest : public QObject {
     // Outer 9000 x 7035 twips: the text boxes 6780 x 3180, TextOUT at 3405, the buttons
     // at 7125 and 5490 / 5970, the group boxes at 7005.
     QTest::newRow("client 8880 x 6630 twips") << QSize(592, 442) << QSize(592, 442) << QRect(8, 8, 452, 212)
-                                              << QRect(8, 227, 452, 212) << QPoint(475, 366) << QPoint(475, 398)
-                                              << 467;
+                                              << QRect(8, 227, 452, 212) << QPoint(475, 366) << QPoint(475, 398) << 467;
     // 5085 twips of text box height: 2542 each, 169.47 pixels.
     QTest::newRow("odd pixel height") << QSize(525, 357) << QSize(525, 357) << QRect(8, 8, 385, 169)
                                       << QRect(8, 184, 385, 169) << QPoint(408, 281) << QPoint(408, 313) << 400;
     QTest::newRow("below the smallest size") << QSize(300, 200) << QSize(525, 356) << QRect(8, 8, 385, 169)
-                                             << QRect(8, 184, 385, 169) << QPoint(408, 280) << QPoint(408, 312)
-                                             << 400;
+                                             << QRect(8, 184, 385, 169) << QPoint(408, 280) << QPoint(408, 312) << 400;
     QTest::newRow("only the width too small") << QSize(400, 500) << QSize(525, 500) << QRect(8, 8, 385, 241)
-                                              << QRect(8, 256, 385, 241) << QPoint(408, 424) << QPoint(408, 456)
-                                              << 400;
+                                              << QRect(8, 256, 385, 241) << QPoint(408, 424) << QPoint(408, 456) << 400;
   }
 
   void layout() {
@@ -614,13 +612,12 @@ class MainFormTest : public QObject {
         << Names({"OptNomalWait", "OptHGWait"}) << false << true
         << Names({"ChkOmake", "CmdClear", "ChkReverse", "ChkTagNW", "ChkCTT", "OptHGWait", "ChkQTag", "TxtMasSpeed",
                   "TextOUT", "TextIN"});
-    QTest::newRow("ChkQTag checked: no speed field")
-        << Names({"ChkQTag"}) << false << false
-        << Names({"TextOUT", "ChkQTag", "OptHGWait", "ChkCTT", "ChkTagNW", "ChkReverse", "CmdClear", "ChkOmake",
-                  "TextIN"});
-    QTest::newRow("ChkReverse checked: no option group") << Names({"ChkReverse"}) << false << false
-                                                         << Names({"TextOUT", "TxtMasSpeed", "ChkQTag", "ChkTagNW",
-                                                                   "ChkReverse", "CmdClear", "ChkOmake", "TextIN"});
+    QTest::newRow("ChkQTag checked: no speed field") << Names({"ChkQTag"}) << false << false
+                                                     << Names({"TextOUT", "ChkQTag", "OptHGWait", "ChkCTT", "ChkTagNW",
+                                                               "ChkReverse", "CmdClear", "ChkOmake", "TextIN"});
+    QTest::newRow("ChkReverse checked: no option group")
+        << Names({"ChkReverse"}) << false << false
+        << Names({"TextOUT", "TxtMasSpeed", "ChkQTag", "ChkTagNW", "ChkReverse", "CmdClear", "ChkOmake", "TextIN"});
     QTest::newRow("ChkOmake checked") << Names({"ChkOmake"}) << true << false
                                       << Names({"TextOUT", "CmdCovert", "CmdClear", "ChkOmake", "TextIN"});
   }

@@ -37,28 +37,49 @@ const QString kKey = QStringLiteral("@CorviselSakuraScriptLyricsPrimary=");
 
 // Pieces of the texts typed and pasted: headers in every form, every kind of line break, Japanese.
 const QString kTextPieces[] = {
-    kKey + QStringLiteral("\\_q%ILYX\\e"), kKey + QStringLiteral("%ILYX\\_q"), kKey + QStringLiteral("\\_q"),
-    kKey + QStringLiteral("%ILYX"),        QStringLiteral(" ") + kKey + QStringLiteral("\\_q%ILYX"),
+    kKey + QStringLiteral("\\_q%ILYX\\e"),
+    kKey + QStringLiteral("%ILYX\\_q"),
+    kKey + QStringLiteral("\\_q"),
+    kKey + QStringLiteral("%ILYX"),
+    QStringLiteral(" ") + kKey + QStringLiteral("\\_q%ILYX"),
     QStringLiteral("@corviselSakuraScriptLyricsPrimary=\\_q%ILYX"),
-    QStringLiteral("\r\n"), QStringLiteral("\n"), QStringLiteral("\r"), QStringLiteral("\r\n\r\n"),
-    QStringLiteral("[00:01:00]"), QStringLiteral("[00:02:50]"), QStringLiteral("[99:59:99]"),
-    QStringLiteral("歌詞"), QStringLiteral("さくらんぼ"), QStringLiteral("きゃりー"), QStringLiteral("ｶﾀｶﾅ"),
-    QStringLiteral("abc"), QStringLiteral("Hello world!"), QStringLiteral("\\w9"), QStringLiteral("\\_w[500]"),
-    QStringLiteral("\\h"), QStringLiteral("\\s[a"), QStringLiteral("]"), QStringLiteral("\\\\"),
-    QStringLiteral("//comment"), QStringLiteral("\\_q"), QStringLiteral("%ILYX"), QStringLiteral("𝄞"),
+    QStringLiteral("\r\n"),
+    QStringLiteral("\n"),
+    QStringLiteral("\r"),
+    QStringLiteral("\r\n\r\n"),
+    QStringLiteral("[00:01:00]"),
+    QStringLiteral("[00:02:50]"),
+    QStringLiteral("[99:59:99]"),
+    QStringLiteral("歌詞"),
+    QStringLiteral("さくらんぼ"),
+    QStringLiteral("きゃりー"),
+    QStringLiteral("ｶﾀｶﾅ"),
+    QStringLiteral("abc"),
+    QStringLiteral("Hello world!"),
+    QStringLiteral("\\w9"),
+    QStringLiteral("\\_w[500]"),
+    QStringLiteral("\\h"),
+    QStringLiteral("\\s[a"),
+    QStringLiteral("]"),
+    QStringLiteral("\\\\"),
+    QStringLiteral("//comment"),
+    QStringLiteral("\\_q"),
+    QStringLiteral("%ILYX"),
+    QStringLiteral("𝄞"),
 };
 
-const QString kSpeedPastes[] = {QStringLiteral("1000"), QStringLiteral("abc"), QStringLiteral(" 5"),
-                                QStringLiteral("-5"),   QStringLiteral("007"), QStringLiteral(""),
-                                QStringLiteral("200"),  QStringLiteral("201"), QStringLiteral("9"),
-                                QStringLiteral("１２"),  QStringLiteral("50\n"), QStringLiteral("0")};
+const QString kSpeedPastes[] = {QStringLiteral("1000"), QStringLiteral("abc"),  QStringLiteral(" 5"),
+                                QStringLiteral("-5"),   QStringLiteral("007"),  QStringLiteral(""),
+                                QStringLiteral("200"),  QStringLiteral("201"),  QStringLiteral("9"),
+                                QStringLiteral("１２"), QStringLiteral("50\n"), QStringLiteral("0")};
 
 const char* const kCheckBoxes[] = {"ChkQTag", "ChkCTT", "ChkTagNW", "ChkReverse", "ChkOmake"};
 
 // What each interlocking box enables while unchecked and disables while checked.
 const std::map<QString, QStringList> kInterlockRows = {
     {QStringLiteral("ChkQTag"), {QStringLiteral("TxtMasSpeed")}},
-    {QStringLiteral("ChkReverse"), {QStringLiteral("OptHGWait"), QStringLiteral("OptNomalWait"), QStringLiteral("ChkCTT")}},
+    {QStringLiteral("ChkReverse"),
+     {QStringLiteral("OptHGWait"), QStringLiteral("OptNomalWait"), QStringLiteral("ChkCTT")}},
     {QStringLiteral("ChkOmake"),
      {QStringLiteral("TxtMasSpeed"), QStringLiteral("ChkQTag"), QStringLiteral("OptNomalWait"),
       QStringLiteral("OptHGWait"), QStringLiteral("ChkCTT"), QStringLiteral("ChkTagNW"), QStringLiteral("ChkReverse")}},
@@ -73,7 +94,7 @@ class MonkeyTest : public QObject {
   std::mt19937 random;
   SilentForm* form = nullptr;
   QStringList events;
-  QString failure;  // a rule an event broke while it ran
+  QString failure;                  // a rule an event broke while it ran
   std::map<QString, bool> checked;  // the interlocking boxes as the last event left them
   std::map<QString, bool> enabled;  // what the last interlock reaction set, control by control
 
@@ -149,7 +170,8 @@ class MonkeyTest : public QObject {
         const QString text = randomText();
         paste(textIN(), text);
         editsInput = true;
-        return QStringLiteral("paste into TextIN%1 «%2»").arg(replaceAll ? QStringLiteral(" over all") : QString(), shown(text));
+        return QStringLiteral("paste into TextIN%1 «%2»")
+            .arg(replaceAll ? QStringLiteral(" over all") : QString(), shown(text));
       }
       case 4: {
         QInputMethodEvent commit;
@@ -196,7 +218,8 @@ class MonkeyTest : public QObject {
         if (selectAll) QTest::keyClick(speed(), Qt::Key_A, Qt::ControlModifier);
         const QString& text = pick(kSpeedPastes);
         paste(speed(), text);
-        return QStringLiteral("paste into TxtMasSpeed%1 «%2»").arg(selectAll ? QStringLiteral(" over all") : QString(), shown(text));
+        return QStringLiteral("paste into TxtMasSpeed%1 «%2»")
+            .arg(selectAll ? QStringLiteral(" over all") : QString(), shown(text));
       }
       case 12:
       case 13: {
@@ -222,8 +245,9 @@ class MonkeyTest : public QObject {
         const Qt::KeyboardModifiers modifiers =
             between(0, 2) == 0 ? Qt::ControlModifier | Qt::ShiftModifier : Qt::KeyboardModifiers(Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_A, modifiers);
-        return QStringLiteral("%1 in %2").arg(modifiers & Qt::ShiftModifier ? QStringLiteral("Ctrl+Shift+A") : QStringLiteral("Ctrl+A"),
-                                              box->objectName());
+        return QStringLiteral("%1 in %2")
+            .arg(modifiers & Qt::ShiftModifier ? QStringLiteral("Ctrl+Shift+A") : QStringLiteral("Ctrl+A"),
+                 box->objectName());
       }
       case 16: {
         if (form->isMinimized()) {

@@ -1,9 +1,9 @@
 // Line breaks between the editors and the conversion, and the input rule's header question.
 
+#include "window/text_boundary.h"
+
 #include <QPlainTextEdit>
 #include <QTest>
-
-#include "window/text_boundary.h"
 
 namespace {
 
@@ -31,8 +31,9 @@ class TextBoundaryTest : public QObject {
     QTest::newRow("line separator from Shift+Enter") << "a" + kLineSeparator + "b" << QStringLiteral("a\r\nb");
     QTest::newRow("LF, at both ends") << QStringLiteral("\na\n") << QStringLiteral("\r\na\r\n");
     // Line breaks at every place in and after a run of four units, which the scan tests at once.
-    QTest::newRow("breaks at every offset") << "abcdefg" + kParagraph + "hij" + kLineSeparator + "klmnopq\nr" + kParagraph
-                                            << QStringLiteral("abcdefg\r\nhij\r\nklmnopq\r\nr\r\n");
+    QTest::newRow("breaks at every offset")
+        << "abcdefg" + kParagraph + "hij" + kLineSeparator + "klmnopq\nr" + kParagraph
+        << QStringLiteral("abcdefg\r\nhij\r\nklmnopq\r\nr\r\n");
     QTest::newRow("neighbours of the line breaks stay") << QStringLiteral("\u2027\u202A\u0B0A\u200A\u0009\u000B")
                                                         << QStringLiteral("\u2027\u202A\u0B0A\u200A\u0009\u000B");
   }
