@@ -71,7 +71,7 @@ void RegisterAll() {
       {"dense_tags", DenseTags, {}},
       {"only_line_breaks", OnlyLineBreaks, {}},
   };
-  constexpr std::size_t kSizes[] = {32 * 1024, 256 * 1024, 512 * 1024};
+  constexpr std::size_t kSizes[] = {std::size_t{32} << 10, std::size_t{256} << 10, std::size_t{512} << 10};
 
   for (const Text& text : texts) {
     for (const Mode& mode : modes) {

@@ -33,13 +33,13 @@ class Conversion {
   // time-tagged line per displayed element, and an empty line after them.
   std::u16string Reverse(std::u16string_view Tin);
   // Tin without the element lines that hold only a wait or a "\_q".
-  std::u16string Seikei(std::u16string_view Tin);
+  std::u16string Seikei(std::u16string_view Tin) const;
 
   // Segmenting: every lyric line cut into pieces, one piece per line.
   std::u16string Omake(std::u16string_view Tin);
 
   // The lyrics header stage: "\_q" put into the header (QTag set) or taken out of it (clear).
-  std::u16string AddQTag(std::u16string Txt);
+  std::u16string AddQTag(std::u16string Txt) const;
 
  private:
   void AppendWait(BoundedText& out, std::u16string_view Nakami, Millis s0, Millis s1);

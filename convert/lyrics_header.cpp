@@ -37,7 +37,7 @@ std::optional<LyricsHeader> FindLyricsHeader(std::u16string_view text) {
 
 bool QTagLeadsMarker(std::u16string_view value) { return LeadingQTag(value) != npos; }
 
-std::u16string Conversion::AddQTag(std::u16string Txt) {
+std::u16string Conversion::AddQTag(std::u16string Txt) const {
   std::u16string out = std::move(Txt);
   // A header on the first line gets an empty line in front of it, whatever follows.
   if (out.starts_with(kHeaderKey)) out.insert(0, u"\r\n");

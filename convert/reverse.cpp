@@ -36,7 +36,7 @@ std::u16string Conversion::Reverse(std::u16string_view Tin) {
   return std::move(out).take();
 }
 
-std::u16string Conversion::Seikei(std::u16string_view Tin) {
+std::u16string Conversion::Seikei(std::u16string_view Tin) const {
   BoundedText out(resultLimit_, Tin.size());
   for (auto line = LineAt(Tin, 0); line; line = LineAt(Tin, line->next())) {
     const std::u16string_view text = line->in(Tin);

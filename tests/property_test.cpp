@@ -181,6 +181,7 @@ TEST(Properties, ForwardThenReverseShowsEveryLineAtItsTime) {
       for (int line = 0; line < lines; ++line) {
         std::vector<const Piece*> pieces;
         const int count = g.Between(0, 7);
+        pieces.reserve(static_cast<std::size_t>(count));
         for (int k = 0; k < count; ++k) pieces.push_back(&g.Pick(kPieces));
         std::int64_t head = 0;
         std::int64_t cost = 0;
@@ -191,7 +192,7 @@ TEST(Properties, ForwardThenReverseShowsEveryLineAtItsTime) {
           cost += piece->cost(options);
         }
         // Room for the previous line's text, this line's opening tags and both roundings.
-        std::int64_t time = previousStart + previousCost + head + 20 + 10 * g.Between(0, 100);
+        std::int64_t time = previousStart + previousCost + head + 20 + std::int64_t{10} * g.Between(0, 100);
         time = (time + 9) / 10 * 10;
         text += TimeTagFor(time);
         bool firstVisible = true;

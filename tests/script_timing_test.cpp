@@ -19,21 +19,41 @@ TEST(TagCheck, MeasuresEveryTagForm) {
     bool noWait;  // with no-wait tags taking no time
   };
   const Row rows[] = {
-      {u"\\_w[500]", 0, 7, false},  {u"\\s[10]", 0, 5, true},   {u"\\b[2]", 0, 4, true},
-      {u"\\i[3]", 0, 4, false},     {u"\\j[x]", 0, 4, false},   {u"\\m[x]\\8[x]\\f[x]", 5, 4, false},
-      {u"\\w9", 0, 2, false},       {u"\\w5", 0, 2, false},     {u"\\s3", 0, 2, true},
-      {u"\\_q", 0, 2, true},        {u"\\_V", 0, 2, false},     {u"\\_v", 0, 2, false},
-      {u"\\_i\\_e", 3, 2, false},   {u"\\e", 0, 1, false},      {u"\\0", 0, 1, false},
-      {u"\\h", 0, 1, true},         {u"\\u", 0, 1, true},       {u"\\n", 0, 1, false},
-      {u"\\H", 0, 0, false},        {u"\\\\", 0, -1, false},    {u"\\wa", 0, 0, false},
-      {u"\\w", 0, 0, false},        {u"\\", 0, 0, false},       {u"\\x", 0, 0, false},
-      {u"a", 0, 0, false},          {u"\\s[1[0]", 0, 0, false},  // a «[» inside
-      {u"\\j[a[b]", 0, 6, false},                                // «\j[» is not scanned
-      {u"\\_w[1[0]", 0, 0, false},  {u"\\s[10", 0, 0, false},    // no «]» anywhere after
-      {u"\\s[]", 0, 3, true},       {u"\\_w[]]", 0, 4, false},  // the first «]» ends it, though the value is looked for
-                                                                // further on
-      {u"\\s[a\r\nb]", 0, 7, true},                           // a bracket tag may run over a line break
-      {u"ab\\e", 2, 1, false},      {u"ab\\e", 9, 0, false},  // beyond the end
+      {u"\\_w[500]", 0, 7, false},
+      {u"\\s[10]", 0, 5, true},
+      {u"\\b[2]", 0, 4, true},
+      {u"\\i[3]", 0, 4, false},
+      {u"\\j[x]", 0, 4, false},
+      {u"\\m[x]\\8[x]\\f[x]", 5, 4, false},
+      {u"\\w9", 0, 2, false},
+      {u"\\w5", 0, 2, false},
+      {u"\\s3", 0, 2, true},
+      {u"\\_q", 0, 2, true},
+      {u"\\_V", 0, 2, false},
+      {u"\\_v", 0, 2, false},
+      {u"\\_i\\_e", 3, 2, false},
+      {u"\\e", 0, 1, false},
+      {u"\\0", 0, 1, false},
+      {u"\\h", 0, 1, true},
+      {u"\\u", 0, 1, true},
+      {u"\\n", 0, 1, false},
+      {u"\\H", 0, 0, false},
+      {u"\\\\", 0, -1, false},
+      {u"\\wa", 0, 0, false},
+      {u"\\w", 0, 0, false},
+      {u"\\", 0, 0, false},
+      {u"\\x", 0, 0, false},
+      {u"a", 0, 0, false},
+      {u"\\s[1[0]", 0, 0, false},  // a «[» inside
+      {u"\\j[a[b]", 0, 6, false},  // «\j[» is not scanned
+      {u"\\_w[1[0]", 0, 0, false},
+      {u"\\s[10", 0, 0, false},  // no «]» anywhere after
+      {u"\\s[]", 0, 3, true},
+      {u"\\_w[]]", 0, 4, false},     // the first «]» ends it, though the value is looked for
+                                     // further on
+      {u"\\s[a\r\nb]", 0, 7, true},  // a bracket tag may run over a line break
+      {u"ab\\e", 2, 1, false},
+      {u"ab\\e", 9, 0, false},  // beyond the end
   };
   ScriptTiming timing(50, true);
   ScriptTiming timingAllTagsTakeTime(50, false);

@@ -105,7 +105,7 @@ Millis ScriptTiming::MesLag(std::u16string_view Nakami) {
   return SaturatingMul(units, MasSpeed_);
 }
 
-Millis ScriptTiming::InnerWait(std::u16string_view Txt) {
+Millis ScriptTiming::InnerWait(std::u16string_view Txt) const {
   BracketText text(Txt);
   Millis sum = 0;
   std::size_t from = 0;

@@ -37,7 +37,7 @@ class ScriptTiming {
   Millis MesLag(std::u16string_view Nakami);
 
   // What the wait tags in Txt add beyond the one display unit each of them counts.
-  Millis InnerWait(std::u16string_view Txt);
+  Millis InnerWait(std::u16string_view Txt) const;
 
   // Time left between two time tags s0 and s1 once Nakami has been shown; may be negative.
   Millis WaitTime(std::u16string_view Nakami, Millis s0, Millis s1);

@@ -46,7 +46,7 @@ class AccessibilityTest : public QObject {
   void everyControlIsInTheTreeWithANameAndDescription() {
     for (const QString& control : kControls) {
       QAccessibleInterface* node = tree.value(control);
-      QVERIFY2(node != nullptr, qPrintable(control + QStringLiteral(" is not in the accessibility tree")));
+      if (node == nullptr) QFAIL(qPrintable(control + QStringLiteral(" is not in the accessibility tree")));
       QVERIFY2(!node->text(QAccessible::Name).isEmpty(), qPrintable(control + QStringLiteral(" has no name")));
       QVERIFY2(!node->text(QAccessible::Description).isEmpty(),
                qPrintable(control + QStringLiteral(" has no description")));
@@ -111,11 +111,12 @@ class AccessibilityTest : public QObject {
   // A check box's state reaches the screen reader as the user changes it.
   void checkStateFollowsTheControl() {
     QAccessibleInterface* node = tree.value(QStringLiteral("ChkOmake"));
-    QVERIFY(node != nullptr);
+    QAccessibleInterface* speed = tree.value(QStringLiteral("TxtMasSpeed"));
+    if (node == nullptr || speed == nullptr) QFAIL("ChkOmake and TxtMasSpeed are in the accessibility tree");
     QVERIFY(!node->state().checked);
     QTest::mouseClick(qobject_cast<QWidget*>(node->object()), Qt::LeftButton);
     QVERIFY(node->state().checked);
-    QVERIFY(tree.value(QStringLiteral("TxtMasSpeed"))->state().disabled);
+    QVERIFY(speed->state().disabled);
   }
 };
 

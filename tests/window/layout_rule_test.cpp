@@ -12,9 +12,9 @@ Q_DECLARE_METATYPE(TwipRect)
 
 namespace QTest {
 template <>
-char* toString(const TwipRect& r) {
-  return qstrdup(QByteArray::number(r.left) + ',' + QByteArray::number(r.top) + ' ' + QByteArray::number(r.width) +
-                 'x' + QByteArray::number(r.height));
+char* toString(const TwipRect& t) {
+  return qstrdup(QByteArray::number(t.left) + ',' + QByteArray::number(t.top) + ' ' + QByteArray::number(t.width) +
+                 'x' + QByteArray::number(t.height));
 }
 }  // namespace QTest
 
