@@ -3,13 +3,12 @@
 #include <cstddef>
 
 #include "cli/encoding.h"
+#include "timing/code_units.h"
 
 namespace mirelune::cli {
 namespace {
 
 constexpr int kSpeedMax = 200;
-
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
@@ -27,7 +26,7 @@ SpeedRead ReadSpeed(std::string_view value) {
     return read;
   }
   for (const char c : value) {
-    if (!IsDigit(c)) {
+    if (!IsAsciiDigit(c)) {
       read.problem = "speed " + Quoted(value) + " is not a number of milliseconds (0 to 200)";
       return read;
     }

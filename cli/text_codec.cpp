@@ -5,20 +5,14 @@
 
 #include "cli/iconv_codec.h"
 #include "cli/utf8.h"
+#include "timing/code_units.h"
 
 namespace mirelune::cli {
 namespace {
 
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // The character that starts at `position`, a surrogate pair joined.
 char32_t CharacterAt(std::u16string_view text, std::size_t position) {
-  const char16_t c = text[position];
-  if (IsHighSurrogate(c) && position + 1 < text.size() && IsLowSurrogate(text[position + 1])) {
-    return 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{text[position + 1]} - 0xDC00);
-  }
-  return c;
+  return PairStartsAt(text, position) ? CodePointOfPair(text[position], text[position + 1]) : text[position];
 }
 
 std::string_view DescribeIconvProblem(IconvProblem problem) {

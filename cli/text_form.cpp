@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "timing/code_units.h"
+
 namespace mirelune::cli {
 namespace {
 
@@ -15,7 +17,7 @@ FormedText ToConversionForm(std::u16string_view text) {
     formed.form.byteOrderMark = true;
     text.remove_prefix(1);
   }
-  if (text.find(u'\r') != std::u16string_view::npos) {
+  if (text.find(u'\r') != npos) {
     formed.body.assign(text);
     return formed;
   }

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
+#include "timing/code_units.h"
+
 namespace mirelune::cli {
 namespace {
 
 constexpr bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 // The length of the sequence a lead byte opens and the bits it carries; 0 for bytes
 // that open none. F5 to F7 open four-byte forms that can only hold values above
@@ -31,9 +31,8 @@ void AppendCodePoint(std::u16string& text, char32_t value) {
     text.push_back(static_cast<char16_t>(value));
     return;
   }
-  value -= 0x10000;
-  text.push_back(static_cast<char16_t>(0xD800 + (value >> 10)));
-  text.push_back(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
+  text.push_back(HighSurrogateOf(value));
+  text.push_back(LowSurrogateOf(value));
 }
 
 void AppendUtf8(std::string& out, char32_t value) {
@@ -82,7 +81,7 @@ Utf8Decoding DecodeUtf8(std::string_view bytes) {
       value = (value << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3Fu);
     }
     if (value < kSmallestOfLength[lead.length]) return Failure(Utf8Problem::Overlong, i);
-    if (value >= 0xD800 && value <= 0xDFFF) return Failure(Utf8Problem::Surrogate, i);
+    if (IsSurrogate(value)) return Failure(Utf8Problem::Surrogate, i);
     if (value > 0x10FFFF) return Failure(Utf8Problem::AboveUnicode, i);
     AppendCodePoint(result.text, value);
     i += lead.length;
@@ -108,10 +107,10 @@ std::string EncodeUtf8(std::u16string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
-    if (IsHighSurrogate(c) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-      AppendUtf8(out, 0x10000 + ((char32_t{c} - 0xD800) << 10) + (char32_t{text[i + 1]} - 0xDC00));
+    if (PairStartsAt(text, i)) {
+      AppendUtf8(out, CodePointOfPair(c, text[i + 1]));
       ++i;
-    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+    } else if (IsSurrogate(c)) {
       AppendUtf8(out, 0xFFFD);
     } else {
       AppendUtf8(out, c);

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "timing/find_unit.h"
+#include "timing/find_code_unit.h"
 
 namespace mirelune {
 
@@ -24,8 +24,7 @@ struct Line {
 
 // The line that starts at `start`, if a CR LF ends it.
 inline std::optional<Line> LineAt(std::u16string_view text, std::size_t start) {
-  for (std::size_t cr = FindUnit(text, u'\r', start); cr != std::u16string_view::npos;
-       cr = FindUnit(text, u'\r', cr + 1)) {
+  for (std::size_t cr = FindCodeUnit(text, u'\r', start); cr != npos; cr = FindCodeUnit(text, u'\r', cr + 1)) {
     if (cr + 1 < text.size() && text[cr + 1] == u'\n') return Line{start, cr};
   }
   return std::nullopt;

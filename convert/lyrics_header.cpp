@@ -5,12 +5,11 @@
 
 #include "convert/conversion.h"
 #include "convert/lines.h"
-#include "timing/find_unit.h"
+#include "timing/code_units.h"
+#include "timing/find_code_unit.h"
 
 namespace mirelune {
 namespace {
-
-constexpr std::size_t npos = std::u16string_view::npos;
 
 // Where the first "\_q" of the value stands, if it stands before the first "%ILYX".
 std::size_t LeadingQTag(std::u16string_view value) {
@@ -23,8 +22,8 @@ std::size_t LeadingQTag(std::u16string_view value) {
 
 std::optional<LyricsHeader> FindLyricsHeader(std::u16string_view text) {
   // "@" is rare in lyrics, unlike the CR LF in front of the key: look for it first.
-  std::size_t lineStart = FindUnit(text, u'@');
-  for (; lineStart != npos; lineStart = FindUnit(text, u'@', lineStart + 1)) {
+  std::size_t lineStart = FindCodeUnit(text, u'@');
+  for (; lineStart != npos; lineStart = FindCodeUnit(text, u'@', lineStart + 1)) {
     const bool atLineStart =
         lineStart == 0 || (lineStart >= 2 && text[lineStart - 2] == u'\r' && text[lineStart - 1] == u'\n');
     if (atLineStart && text.substr(lineStart).starts_with(kHeaderKey)) break;

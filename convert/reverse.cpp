@@ -1,7 +1,7 @@
 #include "convert/conversion.h"
 #include "convert/lines.h"
-#include "convert/surrogates.h"
 #include "timing/bracket_text.h"
+#include "timing/code_units.h"
 #include "timing/time_tag.h"
 
 namespace mirelune {

@@ -2,8 +2,8 @@
 
 #include "convert/conversion.h"
 #include "convert/lines.h"
-#include "convert/surrogates.h"
 #include "timing/bracket_text.h"
+#include "timing/code_units.h"
 
 namespace mirelune {
 namespace {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "convert/convert_options.h"
+#include "timing/code_units.h"
 
 namespace mirelune::fuzz {
 
@@ -66,16 +67,13 @@ inline std::string OptionBytes(const ConvertOptions& options) {
   return {static_cast<char>(options.MasSpeed), static_cast<char>(flags)};
 }
 
-constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 // The values of the surrogates in `text` that are not half of a pair.
 inline std::bitset<2048> LoneSurrogates(std::u16string_view text) {
   std::bitset<2048> lone;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+    if (PairStartsAt(text, i)) {
       ++i;
-    } else if (IsHighSurrogate(text[i]) || IsLowSurrogate(text[i])) {
+    } else if (IsSurrogate(text[i])) {
       lone.set(text[i] - 0xD800);
     }
   }

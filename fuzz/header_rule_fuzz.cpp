@@ -12,12 +12,11 @@
 #include "convert/lyrics_header.h"
 #include "convert/result_limit.h"
 #include "fuzz_input.h"
+#include "timing/code_units.h"
 
 namespace {
 
 using namespace mirelune;
-
-constexpr std::size_t npos = std::u16string_view::npos;
 
 bool CrLfAt(std::u16string_view text, std::size_t i) {
   return i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n';

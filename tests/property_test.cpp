@@ -14,6 +14,7 @@
 
 #include "convert/run_conversion.h"
 #include "test_text.h"
+#include "timing/code_units.h"
 
 namespace mirelune {
 namespace {
@@ -58,7 +59,7 @@ std::string Describe(std::uint32_t seed, int index, std::u16string_view text, co
 
 std::vector<std::u16string_view> SplitCrLf(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
-  for (std::size_t at = text.find(u"\r\n"); at != std::u16string_view::npos; at = text.find(u"\r\n")) {
+  for (std::size_t at = text.find(u"\r\n"); at != npos; at = text.find(u"\r\n")) {
     lines.push_back(text.substr(0, at));
     text.remove_prefix(at + 2);
   }
@@ -78,7 +79,7 @@ std::optional<std::int64_t> LeadingTime(std::u16string_view line) {
     return value;
   };
   const std::size_t colon = line.find(u':');
-  if (line.empty() || line[0] != u'[' || colon == std::u16string_view::npos || colon < 3) return std::nullopt;
+  if (line.empty() || line[0] != u'[' || colon == npos || colon < 3) return std::nullopt;
   const auto minutes = digits(1, colon - 1);
   const auto seconds = digits(colon + 1, 2);
   const auto hundredths = digits(colon + 4, 2);
@@ -309,7 +310,7 @@ TEST(Properties, SegmentingLosesNoCharacter) {
           piece.remove_suffix(2);
           breakAdded = true;
         }
-        ASSERT_EQ(piece.find(u'n'), std::u16string_view::npos) << "«\\n» inside a piece\n" << context;
+        ASSERT_EQ(piece.find(u'n'), npos) << "«\\n» inside a piece\n" << context;
         joined += piece;
         ASSERT_TRUE(line.starts_with(joined)) << "line " << k << " pieces «" << test::Visible(joined) << "»\n"
                                               << context;

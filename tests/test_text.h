@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "timing/code_units.h"
+
 namespace mirelune::test {
 
 // `text` as UTF-8 with CR and LF shown as ␍ and ␊, so line breaks stand apart from a «\n» tag.
@@ -11,8 +13,8 @@ inline std::string Visible(std::u16string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    if (PairStartsAt(text, i)) {
+      c = CodePointOfPair(text[i], text[i + 1]);
       ++i;
     }
     if (c == u'\r') {

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "timing/code_units.h"
+
 namespace mirelune {
 
 class BracketText {
@@ -21,8 +23,8 @@ class BracketText {
  private:
   std::u16string_view text_;
   // No «]» stands in [memoFrom_, memoFound_), and memoFound_ is the next one (or npos).
-  std::size_t memoFrom_ = std::u16string_view::npos;
-  std::size_t memoFound_ = std::u16string_view::npos;
+  std::size_t memoFrom_ = npos;
+  std::size_t memoFound_ = npos;
 };
 
 }  // namespace mirelune

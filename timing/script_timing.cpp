@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "timing/find_unit.h"
+#include "timing/code_units.h"
+#include "timing/find_code_unit.h"
 #include "timing/wait_value.h"
 
 namespace mirelune {
 namespace {
-
-constexpr std::size_t npos = std::u16string_view::npos;
-
-constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 constexpr bool IsOneOf(char16_t c, std::u16string_view set) { return c != 0 && set.find(c) != npos; }
 
@@ -37,7 +34,7 @@ std::ptrdiff_t ScriptTiming::TagCheck(BracketText& Txt, std::size_t n) {
   }
 
   const char16_t c2 = At(t, n + 2);
-  if ((c == u'_' && IsOneOf(c2, u"ievVq")) || ((c == u's' || c == u'w') && IsDigit(c2))) {
+  if ((c == u'_' && IsOneOf(c2, u"ievVq")) || ((c == u's' || c == u'w') && IsAsciiDigit(c2))) {
     LastTagNW_ = TagNW_ && ((c == u'_' && c2 == u'q') || c == u's');
     return 2;
   }
@@ -73,7 +70,7 @@ void ScriptTiming::ForEachDisplayUnit(std::u16string_view Txt, RunSink units) {
   while (p < Txt.size()) {
     if (Txt[p] != u'\\') {
       // Every character up to the next backslash is one display unit of its own.
-      const std::size_t next = std::min(FindUnit(Txt, u'\\', p), Txt.size());
+      const std::size_t next = std::min(FindCodeUnit(Txt, u'\\', p), Txt.size());
       units(Txt.substr(p, next - p));
       p = next;
       continue;
@@ -109,11 +106,11 @@ Millis ScriptTiming::InnerWait(std::u16string_view Txt) const {
   BracketText text(Txt);
   Millis sum = 0;
   std::size_t from = 0;
-  for (std::size_t p = FindUnit(Txt, u'\\', from); p != npos; p = FindUnit(Txt, u'\\', from)) {
+  for (std::size_t p = FindCodeUnit(Txt, u'\\', from); p != npos; p = FindCodeUnit(Txt, u'\\', from)) {
     from = p + 1;
     const char16_t c = At(Txt, p + 1);
     const char16_t c2 = At(Txt, p + 2);
-    if (c == u'w' && IsDigit(c2)) {
+    if (c == u'w' && IsAsciiDigit(c2)) {
       sum = SaturatingAdd(sum, Millis{c2 - u'0'} * 50 - MasSpeed_);
       continue;
     }

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
+#include "timing/code_units.h"
+
 namespace mirelune {
 namespace {
 
-constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
 // The digit at i; a missing or non-digit character counts as 0.
 Millis DigitAt(std::u16string_view text, std::size_t i) {
-  return i < text.size() && IsDigit(text[i]) ? text[i] - u'0' : 0;
+  return i < text.size() && IsAsciiDigit(text[i]) ? text[i] - u'0' : 0;
 }
 
 Millis TwoDigitField(std::u16string_view text, std::size_t i) { return DigitAt(text, i) * 10 + DigitAt(text, i + 1); }
@@ -37,8 +37,8 @@ void AppendChar(TimeTagText& tag, char16_t c) { tag.chars[tag.size++] = c; }
 bool CheckTTag(std::u16string_view Tin, std::size_t l) {
   if (l > Tin.size() || Tin.size() - l < kTimeTagLength) return false;
   const char16_t* t = Tin.data() + l;
-  return t[0] == u'[' && IsDigit(t[1]) && IsDigit(t[2]) && t[3] == u':' && IsDigit(t[4]) && IsDigit(t[5]) &&
-         t[6] == u':' && IsDigit(t[7]) && IsDigit(t[8]) && t[9] == u']';
+  return t[0] == u'[' && IsAsciiDigit(t[1]) && IsAsciiDigit(t[2]) && t[3] == u':' && IsAsciiDigit(t[4]) &&
+         IsAsciiDigit(t[5]) && t[6] == u':' && IsAsciiDigit(t[7]) && IsAsciiDigit(t[8]) && t[9] == u']';
 }
 
 Millis ReadTTag(std::u16string_view Txt, std::size_t i) {

@@ -2,13 +2,9 @@
 
 #include <cstddef>
 
+#include "timing/code_units.h"
+
 namespace mirelune {
-namespace {
-
-constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-}  // namespace
-
 std::optional<Millis> ReadWaitValue(std::u16string_view contents) {
   std::size_t i = 0;
   bool negative = false;
@@ -21,7 +17,7 @@ std::optional<Millis> ReadWaitValue(std::u16string_view contents) {
   // the digits must still be read, since one stray character makes it no number.
   Millis whole = 0;
   const std::size_t wholeStart = i;
-  for (; i < contents.size() && IsDigit(contents[i]); ++i) {
+  for (; i < contents.size() && IsAsciiDigit(contents[i]); ++i) {
     const Millis digit = contents[i] - u'0';
     whole = whole > (kMillisMax - digit) / 10 ? kMillisMax : whole * 10 + digit;
   }
@@ -34,7 +30,7 @@ std::optional<Millis> ReadWaitValue(std::u16string_view contents) {
   if (i < contents.size() && contents[i] == u'.') {
     ++i;
     const std::size_t fractionStart = i;
-    for (; i < contents.size() && IsDigit(contents[i]); ++i) {
+    for (; i < contents.size() && IsAsciiDigit(contents[i]); ++i) {
       if (i == fractionStart) {
         firstFractionDigit = contents[i] - u'0';
       } else if (contents[i] != u'0') {

@@ -2,24 +2,24 @@
 
 #include <QFocusEvent>
 
+#include "timing/code_units.h"
+
 namespace mirelune {
 
 namespace {
 
-constexpr bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-
-constexpr int kFastestSpeed = 200;
+constexpr int kSlowestSpeed = 200;
 
 }  // namespace
 
-bool SpeedFieldTakes(char16_t KeyAscii) { return IsDigit(KeyAscii) || KeyAscii == u'\b'; }
+bool SpeedFieldTakes(char16_t KeyAscii) { return IsAsciiDigit(KeyAscii) || KeyAscii == u'\b'; }
 
 QString NormalisedSpeed(const QString& text) {
   if (text.isEmpty() || text.size() > 3) return QStringLiteral("0");
   for (const QChar c : text) {
-    if (!IsDigit(c.unicode())) return QStringLiteral("0");
+    if (!IsAsciiDigit(c.unicode())) return QStringLiteral("0");
   }
-  if (text.toInt() > kFastestSpeed) return QString::number(kFastestSpeed);
+  if (text.toInt() > kSlowestSpeed) return QString::number(kSlowestSpeed);
   return text;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/test_text.h"
+#include "timing/code_units.h"
 
 namespace mirelune::cli {
 namespace {
@@ -106,12 +107,12 @@ TEST(CliUtf8, EncodesUnitsAndPairs) {
 TEST(CliUtf8, EveryScalarValueSurvivesTheRoundTrip) {
   std::u16string all;
   for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    if (IsSurrogate(c)) continue;
     if (c < 0x10000) {
       all.push_back(static_cast<char16_t>(c));
     } else {
-      all.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      all.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+      all.push_back(HighSurrogateOf(c));
+      all.push_back(LowSurrogateOf(c));
     }
   }
   const Utf8Decoding decoded = DecodeUtf8(EncodeUtf8(all));

@@ -1,4 +1,6 @@
-#include "timing/find_unit.h"
+#include "timing/find_code_unit.h"
+
+#include "timing/code_units.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -6,8 +8,7 @@
 
 namespace mirelune {
 
-std::size_t FindUnit(std::u16string_view text, char16_t unit, std::size_t from) {
-  constexpr std::size_t npos = std::u16string_view::npos;
+std::size_t FindCodeUnit(std::u16string_view text, char16_t unit, std::size_t from) {
   std::size_t at = from;
 #if defined(__SSE2__)
   // Eight code units compared at a time: lyric lines are short, so a call into the

@@ -1,4 +1,4 @@
-#include "timing/find_unit.h"
+#include "timing/find_code_unit.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@ namespace {
 
 // Code units that hold the byte of «\» (0x5C) without being one, ahead of the real one,
 // near the start and far enough in for the long-distance search.
-TEST(FindUnit, FindsOnlyWholeCodeUnits) {
+TEST(FindCodeUnit, FindsOnlyWholeCodeUnits) {
   struct Row {
     const char* name;
     std::size_t filler;   // code units before the unit
@@ -27,13 +27,13 @@ TEST(FindUnit, FindsOnlyWholeCodeUnits) {
     std::u16string text(row.filler, row.fillerUnit);
     text += u'\\';
     text += std::u16string(10, row.fillerUnit);
-    EXPECT_EQ(FindUnit(text, u'\\'), row.filler) << row.name;
-    EXPECT_EQ(FindUnit(text, u'\\', row.filler), row.filler) << row.name;
-    EXPECT_EQ(FindUnit(text, u'\\', row.filler + 1), std::u16string_view::npos) << row.name;
-    EXPECT_EQ(FindUnit(text.substr(0, row.filler), u'\\'), std::u16string_view::npos) << row.name;
+    EXPECT_EQ(FindCodeUnit(text, u'\\'), row.filler) << row.name;
+    EXPECT_EQ(FindCodeUnit(text, u'\\', row.filler), row.filler) << row.name;
+    EXPECT_EQ(FindCodeUnit(text, u'\\', row.filler + 1), npos) << row.name;
+    EXPECT_EQ(FindCodeUnit(text.substr(0, row.filler), u'\\'), npos) << row.name;
   }
-  EXPECT_EQ(FindUnit(u"", u'\\'), std::u16string_view::npos);
-  EXPECT_EQ(FindUnit(u"\\", u'\\', 5), std::u16string_view::npos);
+  EXPECT_EQ(FindCodeUnit(u"", u'\\'), npos);
+  EXPECT_EQ(FindCodeUnit(u"\\", u'\\', 5), npos);
 }
 
 }  // namespace
