@@ -5,7 +5,6 @@
 // std::expected this project needs, with the same names, so that moving to the standard
 // type later changes only this header.
 
-#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -23,10 +22,10 @@ Unexpected(E) -> Unexpected<E>;
 template <typename T, typename E>
 class [[nodiscard]] Expected {
  public:
-  Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT(google-explicit-constructor)
+  // Both convert implicitly, so a function returns either its value or Unexpected{reason}.
+  Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
   template <typename G>
-  requires std::is_constructible_v<E, G> Expected(Unexpected<G> reason)  // NOLINT(google-explicit-constructor)
-      : state_(std::in_place_index<1>, E(std::move(reason.error))) {}
+  Expected(Unexpected<G> reason) : state_(std::in_place_index<1>, E(std::move(reason.error))) {}
 
   bool has_value() const { return state_.index() == 0; }
   explicit operator bool() const { return has_value(); }
