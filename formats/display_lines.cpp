@@ -1,0 +1,156 @@
+#include "formats/display_lines.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "convert/result_limit.h"
+#include "formats/lrc_time.h"
+#include "timing/bracket_text.h"
+#include "timing/code_units.h"
+#include "timing/find_code_unit.h"
+#include "timing/script_timing.h"
+#include "timing/time_tag.h"
+
+namespace mirelune::formats {
+namespace {
+
+constexpr bool IsKeyChar(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'#'; }
+
+// The keys LRC players read as ID tags.
+bool IsStandardKey(std::u16string_view key) {
+  static constexpr std::u16string_view kKeys[] = {u"ti", u"ar", u"al", u"au", u"by", u"length", u"re", u"ve", u"#"};
+  for (const std::u16string_view standard : kKeys) {
+    if (standard.size() != key.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < key.size() && same; ++i) {
+      const char16_t c = key[i] >= u'A' && key[i] <= u'Z' ? static_cast<char16_t>(key[i] - u'A' + u'a') : key[i];
+      same = c == standard[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+// «//key:value» with a standard key.
+std::optional<LyricIdTag> ReadIdComment(std::u16string_view line) {
+  if (!line.starts_with(u"//")) return std::nullopt;
+  std::size_t colon = 2;
+  while (colon < line.size() && IsKeyChar(line[colon])) ++colon;
+  if (colon >= line.size() || line[colon] != u':') return std::nullopt;
+  const std::u16string_view key = line.substr(2, colon - 2);
+  if (!IsStandardKey(key)) return std::nullopt;
+  return LyricIdTag{key, line.substr(colon + 1)};
+}
+
+// The elements the reverse mode's second stage takes out of its result: waits and «\_q».
+bool IsWaitOrNoWait(std::u16string_view tag) {
+  return tag.starts_with(u"\\w") || tag.starts_with(u"\\_w") || tag.starts_with(u"\\_q");
+}
+
+bool IsCrLfAt(std::u16string_view text, std::size_t i) {
+  return i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n';
+}
+
+class Walk {
+ public:
+  Walk(std::u16string_view script, const ConvertOptions& options)
+      : script_(script),
+        brackets_(script),
+        timing_(options.MasSpeed, options.TagNW),
+        budget_(ResultLimit(script.size())) {}
+
+  LyricSheet Read() {
+    std::size_t start = 0;
+    while (start < script_.size()) {
+      // A last line without its CR LF counts like the others.
+      const auto line = LineAt(start);
+      if (CheckTTag(script_, start)) {
+        ReadScriptLine(start + kTimeTagLength, ReadTTag(script_, start));
+      } else if (const auto id = ReadIdComment(script_.substr(start, line - start))) {
+        sheet_.idTags.push_back(*id);
+      }
+      start = line + 2;
+    }
+    return std::move(sheet_);
+  }
+
+ private:
+  // Where the line that starts at `start` ends: its CR LF, or the text's end.
+  std::size_t LineAt(std::size_t start) const {
+    for (std::size_t cr = FindCodeUnit(script_, u'\r', start); cr != npos; cr = FindCodeUnit(script_, u'\r', cr + 1)) {
+      if (IsCrLfAt(script_, cr)) return cr;
+    }
+    return script_.size();
+  }
+
+  // The reverse mode writes every element again, so a walk that would pass the bound of
+  // its result is one the reverse mode would refuse.
+  void Spend(std::size_t units) {
+    if (units > budget_) throw ConversionTooLarge();
+    budget_ -= units;
+  }
+
+  void ReadScriptLine(std::size_t s, Millis t) {
+    DisplayLine current{0, 0, {}, true};
+    bool first = true;
+    bool endKnown = false;
+    const auto close = [&] {
+      endKnown = false;
+      if (current.texts.empty()) return;
+      if (current.end < current.texts.back().time) current.end = current.texts.back().time;
+      current.opensScriptLine = first;
+      first = false;
+      sheet_.lines.push_back(std::move(current));
+      current = DisplayLine{0, 0, {}, false};
+    };
+    while (s < script_.size() && !IsCrLfAt(script_, s)) {
+      const std::ptrdiff_t r = timing_.TagCheck(brackets_, s);
+      std::size_t length = r == -1 ? 2 : static_cast<std::size_t>(r) + 1;
+      if (r == 0 && PairStartsAt(script_, s)) length = 2;
+      const std::u16string_view element = script_.substr(s, length);
+      s += length;
+      Spend(length + kTimeTagLength + 2);
+      if (t < 0) t = 0;
+      const Millis shown = t;
+      const Millis cost = SaturatingAdd(timing_.MesLag(element), timing_.InnerWait(element));
+      t = SaturatingAdd(t, cost);
+
+      if (r > 0) {
+        if (IsWaitOrNoWait(element) && shown < kFirstUnwritableTime) continue;
+        if (!current.texts.empty() && !endKnown) {
+          current.end = shown;
+          endKnown = true;
+        }
+        if (element == u"\\n") close();
+        continue;
+      }
+      // A negative wait can take the time back; a lyric file's words never go back.
+      const Millis time = current.texts.empty() ? shown : std::max(shown, current.texts.back().time);
+      if (current.texts.empty()) current.start = time;
+      current.texts.push_back({time, r == -1 ? element.substr(0, 1) : element});
+      endKnown = false;
+      current.end = SaturatingAdd(time, cost);
+    }
+    close();
+    Spend(2);
+  }
+
+  std::u16string_view script_;
+  BracketText brackets_;
+  ScriptTiming timing_;
+  std::size_t budget_;
+  LyricSheet sheet_;
+};
+
+}  // namespace
+
+LyricSheet ReadDisplayLines(std::u16string_view script, const ConvertOptions& options) {
+  return Walk(script, options).Read();
+}
+
+void AppendOnOneLine(std::u16string& out, std::u16string_view text) {
+  for (const char16_t c : text) out.push_back(c == u'\r' || c == u'\n' ? u' ' : c);
+}
+
+}  // namespace mirelune::formats

@@ -1,0 +1,295 @@
+#include "formats/lrc_reader.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "convert/result_limit.h"
+#include "formats/lrc_time.h"
+#include "timing/code_units.h"
+#include "timing/millis.h"
+#include "timing/time_tag.h"
+
+namespace mirelune::formats {
+namespace {
+
+// A time as written in the file, and where.
+struct WrittenTime {
+  Millis millis;
+  std::u16string_view tag;  // the whole tag, brackets included, for messages
+  std::size_t line;
+};
+
+// A word of an Enhanced-LRC line: its text starts at its time.
+struct Word {
+  WrittenTime time;
+  std::u16string_view text;
+};
+
+// The text of one time-tagged line of the file, shared by every entry its tags make.
+struct LyricLine {
+  std::u16string_view leading;  // the text before the first word tag, or all of it
+  std::size_t firstWord;        // its words in Reader::words_
+  std::size_t wordCount;
+};
+
+// One line tag: the line's text at that time, followed in the file by some plain lines.
+struct Entry {
+  WrittenTime time;
+  std::size_t lyricLine;
+  std::size_t plainBegin;  // its plain lines in Reader::plainLines_
+  std::size_t plainEnd;
+};
+
+std::string Ascii(std::u16string_view text) {
+  std::string out;
+  for (const char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+bool EqualsIgnoringCase(std::u16string_view text, std::string_view lowerAscii) {
+  if (text.size() != lowerAscii.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (c != static_cast<char16_t>(lowerAscii[i])) return false;
+  }
+  return true;
+}
+
+constexpr bool IsKeyChar(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'#'; }
+
+std::u16string_view TrimSpaces(std::u16string_view text) {
+  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.remove_suffix(1);
+  return text;
+}
+
+struct IdTag {
+  std::u16string_view key;
+  std::u16string_view value;
+};
+
+// `[key:value]` filling the whole line, spaces after it allowed.
+std::optional<IdTag> ReadIdTag(std::u16string_view line) {
+  line = TrimSpaces(line);
+  if (line.size() < 3 || line.front() != u'[' || line.back() != u']') return std::nullopt;
+  std::size_t colon = 1;
+  while (colon < line.size() && IsKeyChar(line[colon])) ++colon;
+  if (colon == 1 || colon >= line.size() - 1 || line[colon] != u':') return std::nullopt;
+  return IdTag{line.substr(1, colon - 1), line.substr(colon + 1, line.size() - colon - 2)};
+}
+
+// The offset in milliseconds written as an optional sign and digits, spaces around.
+std::optional<Millis> ReadOffset(std::u16string_view value) {
+  value = TrimSpaces(value);
+  bool negative = false;
+  if (!value.empty() && (value.front() == u'+' || value.front() == u'-')) {
+    negative = value.front() == u'-';
+    value.remove_prefix(1);
+  }
+  if (value.empty()) return std::nullopt;
+  Millis offset = 0;
+  for (const char16_t c : value) {
+    if (!IsAsciiDigit(c)) return std::nullopt;
+    // Any offset past a day moves every time out of a time tag's range all the same.
+    if (offset < kMillisMax / 100) offset = offset * 10 + (c - u'0');
+  }
+  return negative ? -offset : offset;
+}
+
+class Reader {
+ public:
+  explicit Reader(std::u16string_view file) : file_(file) {}
+
+  Expected<LrcText, LrcProblem> Read() {
+    if (file_.starts_with(u'\uFEFF')) file_.remove_prefix(1);
+    std::size_t start = 0;
+    std::size_t number = 0;
+    while (start < file_.size()) {
+      std::size_t end = start;
+      while (end < file_.size() && file_[end] != u'\r' && file_[end] != u'\n') ++end;
+      ReadLine(file_.substr(start, end - start), ++number);
+      // CR LF, LF or CR alone ends the line.
+      start = end;
+      if (start < file_.size() && file_[start] == u'\r') ++start;
+      if (start < file_.size() && file_[start] == u'\n' && (start == end || file_[end] == u'\r')) ++start;
+    }
+    if (!entries_.empty()) entries_.back().plainEnd = plainLines_.size();
+    headPlainEnd_ = entries_.empty() ? plainLines_.size() : headPlainEnd_;
+
+    for (Entry& entry : entries_) {
+      if (auto problem = Shift(entry.time)) return Unexpected{std::move(*problem)};
+    }
+    for (Word& word : words_) {
+      if (auto problem = Shift(word.time)) return Unexpected{std::move(*problem)};
+    }
+    const auto earlier = [](const Entry& a, const Entry& b) { return a.time.millis < b.time.millis; };
+    if (!std::is_sorted(entries_.begin(), entries_.end(), earlier))
+      std::stable_sort(entries_.begin(), entries_.end(), earlier);
+    std::stable_sort(warnings_.begin(), warnings_.end(),
+                     [](const LrcWarning& a, const LrcWarning& b) { return a.line < b.line; });
+    return LrcText{Write(), std::move(warnings_)};
+  }
+
+ private:
+  void ReadLine(std::u16string_view line, std::size_t number) {
+    std::vector<WrittenTime> times;
+    std::size_t pos = 0;
+    while (pos < line.size() && line[pos] == u'[') {
+      const std::size_t close = TimeCharsEnd(line, pos + 1);
+      if (close >= line.size() || line[close] != u']') break;
+      const LrcTime time = ReadLrcTime(line.substr(pos + 1, close - pos - 1));
+      const std::u16string_view tag = line.substr(pos, close + 1 - pos);
+      if (time.kind == LrcTimeKind::Time) {
+        times.push_back({time.millis, tag, number});
+        pos = close + 1;
+        continue;
+      }
+      if (time.kind == LrcTimeKind::BrokenTime) {
+        Warn(number, Ascii(tag) + " is no valid time; " +
+                         (times.empty() ? "the line is kept as text" : "it is kept in the line's text"));
+      }
+      break;
+    }
+    if (times.empty()) {
+      ReadPlainLine(line, number);
+      return;
+    }
+
+    if (!entries_.empty()) entries_.back().plainEnd = plainLines_.size();
+    if (entries_.empty()) headPlainEnd_ = plainLines_.size();
+    const std::size_t lyricLine = lyricLines_.size();
+    lyricLines_.push_back(ReadWords(line.substr(pos), number));
+    for (const WrittenTime& time : times) {
+      entries_.push_back({time, lyricLine, plainLines_.size(), plainLines_.size()});
+    }
+  }
+
+  void ReadPlainLine(std::u16string_view line, std::size_t number) {
+    const auto id = ReadIdTag(line);
+    if (!id) {
+      plainLines_.emplace_back(line);
+      return;
+    }
+    if (EqualsIgnoringCase(id->key, "offset")) {
+      if (const auto offset = ReadOffset(id->value)) {
+        offset_ = *offset;
+        return;
+      }
+      Warn(number, "the offset " + Ascii(id->value) + " is no number of milliseconds; it is kept as a comment");
+    }
+    std::u16string comment(u"//");
+    comment.append(id->key).append(u":").append(id->value);
+    plainLines_.push_back(std::move(comment));
+  }
+
+  LyricLine ReadWords(std::u16string_view text, std::size_t number) {
+    LyricLine lyric{text, words_.size(), 0};
+    std::optional<WrittenTime> wordTime;
+    std::size_t pieceStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != u'<') continue;
+      const std::size_t close = TimeCharsEnd(text, i + 1);
+      if (close >= text.size() || text[close] != u'>') continue;
+      const LrcTime time = ReadLrcTime(text.substr(i + 1, close - i - 1));
+      const std::u16string_view tag = text.substr(i, close + 1 - i);
+      if (time.kind == LrcTimeKind::BrokenTime) Warn(number, Ascii(tag) + " is no valid time; it is kept as text");
+      if (time.kind != LrcTimeKind::Time) continue;
+      const std::u16string_view piece = text.substr(pieceStart, i - pieceStart);
+      if (wordTime) {
+        words_.push_back({*wordTime, piece});
+      } else {
+        lyric.leading = piece;
+      }
+      wordTime = WrittenTime{time.millis, tag, number};
+      pieceStart = close + 1;
+      i = close;
+    }
+    if (wordTime) words_.push_back({*wordTime, text.substr(pieceStart)});
+    lyric.wordCount = words_.size() - lyric.firstWord;
+    return lyric;
+  }
+
+  // The time moved by the offset, held at 0; the reason when no time tag can hold it.
+  std::optional<LrcProblem> Shift(WrittenTime& time) {
+    time.millis = SaturatingSub(time.millis, offset_);
+    if (time.millis < 0) {
+      Warn(time.line,
+           Ascii(time.tag) + " falls before 0 after the offset of " + std::to_string(offset_) + " ms; it is read as 0");
+      time.millis = 0;
+    }
+    if (time.millis >= kFirstUnwritableTime) {
+      return LrcProblem{time.line, Ascii(time.tag) + (offset_ != 0 ? " after the offset" : "") +
+                                       " is 100 minutes or more, which no time tag can hold"};
+    }
+    return std::nullopt;
+  }
+
+  void Warn(std::size_t line, std::string message) { warnings_.push_back({line, std::move(message)}); }
+
+  void AppendTimed(BoundedText& out, Millis time, std::u16string_view text, bool lineBreak) {
+    out.append(FormatTimeTag(time).view());
+    out.append(text);
+    if (lineBreak) out.append(u"\\n");
+    out.append(u"\r\n");
+  }
+
+  // One line per piece of the entry's text; "\n" after the last when another entry follows at once.
+  void AppendEntry(BoundedText& out, const Entry& entry, bool entryFollows) {
+    const LyricLine& lyric = lyricLines_[entry.lyricLine];
+    struct Piece {
+      Millis time;
+      std::u16string_view text;
+    };
+    std::optional<Piece> last;
+    const auto add = [&](Millis time, std::u16string_view text) {
+      if (text.empty()) return;
+      if (last) AppendTimed(out, last->time, last->text, false);
+      last = Piece{time, text};
+    };
+    add(entry.time.millis, lyric.leading);
+    for (std::size_t w = lyric.firstWord; w < lyric.firstWord + lyric.wordCount; ++w) {
+      add(words_[w].time.millis, words_[w].text);
+    }
+    // An entry without text is a pause: the time passes and nothing is shown.
+    if (!last) {
+      AppendTimed(out, entry.time.millis, u"", false);
+      return;
+    }
+    AppendTimed(out, last->time, last->text, entryFollows);
+  }
+
+  std::u16string Write() {
+    BoundedText out(ResultLimit(file_.size()), file_.size() + file_.size() / 4);
+    const auto appendPlain = [&out, this](std::size_t begin, std::size_t end) {
+      for (std::size_t p = begin; p < end; ++p) {
+        out.append(plainLines_[p]);
+        out.append(u"\r\n");
+      }
+    };
+    appendPlain(0, headPlainEnd_);
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      const Entry& entry = entries_[e];
+      const bool entryFollows = entry.plainBegin == entry.plainEnd && e + 1 < entries_.size();
+      AppendEntry(out, entry, entryFollows);
+      appendPlain(entry.plainBegin, entry.plainEnd);
+    }
+    return std::move(out).take();
+  }
+
+  std::u16string_view file_;
+  Millis offset_ = 0;
+  std::vector<std::u16string> plainLines_;
+  std::size_t headPlainEnd_ = 0;
+  std::vector<LyricLine> lyricLines_;
+  std::vector<Word> words_;
+  std::vector<Entry> entries_;
+  std::vector<LrcWarning> warnings_;
+};
+
+}  // namespace
+
+Expected<LrcText, LrcProblem> ReadLrc(std::u16string_view file) { return Reader(file).Read(); }
+
+}  // namespace mirelune::formats

@@ -1,0 +1,59 @@
+#pragma once
+// Reading LRC and Enhanced LRC into the converter's own time-tagged text.
+//
+// The rules are those by which the widely used players and parsers (FFmpeg's LRC
+// demuxer, the music players that show lyrics beside the song) read LRC:
+// - Lines end with CR LF, LF or CR alone; a leading byte-order mark is no text.
+// - A time tag is «[», optional spaces, minutes, «:», seconds below 60, optionally «.» or
+//   «:» and one to three digits of a fraction of a second (`.5` is 500 ms, `.045` 45 ms,
+//   and the converter's own «[mm:ss:cc]» reads as it always has), optional spaces, «]».
+//   Three fields with a «.» fraction, `[h:mm:ss.xx]`, are hours, minutes and seconds.
+// - Only tags at the start of a line are line tags, and one line may carry several
+//   (`[00:21.10][00:45.10]chorus`): one entry per tag, each with the line's text. Entries
+//   are put in time order, stably, and a line without a time tag keeps its place after
+//   the entry before it.
+// - Enhanced LRC: a word tag «<…>» inside the text starts a word at that absolute time;
+//   the text before the first word tag starts at the line's time, and a word tag with
+//   nothing after it only ends the last word.
+// - ID tags, `[key:value]` on a line of their own (key letters or «#», any case):
+//   `[offset:±N]` shows every lyric N ms earlier; the others are kept as comment lines
+//   «//key:value», so that title and artist pass through the conversion.
+//
+// What comes out is what a user would have typed: one «[mm:ss:cc]» line per entry, or per
+// word of an entry with word tags, the last piece of each LRC line carrying "\n" when
+// another entry follows it directly, so that the host breaks the line there as it does
+// after a segmented lyric line. Empty lines stay, so blocks stay apart.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "timing/expected.h"
+
+namespace mirelune::formats {
+
+// Something in the file that was read in a way its writer may not have meant.
+struct LrcWarning {
+  std::size_t line;     // 1-based line of the file
+  std::string message;  // what was done, such as "... is no valid time; the line is kept as text"
+};
+
+// The file as the converter's own time-tagged text, with CR LF line breaks.
+struct LrcText {
+  std::u16string text;
+  std::vector<LrcWarning> warnings;  // in the order of their lines
+};
+
+// Why the file cannot become time-tagged text at all.
+struct LrcProblem {
+  std::size_t line;  // 1-based line of the file
+  std::string message;
+};
+
+// `file` read as LRC or Enhanced LRC. Fails on the first time of 100 minutes or more,
+// which no time tag can hold. Throws ConversionTooLarge when the text would pass the
+// conversion's bound on a result for an input of this size (many tags on one long line).
+Expected<LrcText, LrcProblem> ReadLrc(std::u16string_view file);
+
+}  // namespace mirelune::formats

@@ -1,0 +1,36 @@
+#include "formats/srt_writer.h"
+
+#include "formats/lrc_time.h"
+
+namespace mirelune::formats {
+namespace {
+
+void AppendSrtTime(std::u16string& out, Millis millis) {
+  AppendDecimal(out, millis / 3600000, 2);
+  out.push_back(u':');
+  AppendDecimal(out, millis / 60000 % 60, 2);
+  out.push_back(u':');
+  AppendDecimal(out, millis / 1000 % 60, 2);
+  out.push_back(u',');
+  AppendDecimal(out, millis % 1000, 3);
+}
+
+}  // namespace
+
+std::u16string WriteSrt(const LyricSheet& sheet) {
+  std::u16string out;
+  for (std::size_t i = 0; i < sheet.lines.size(); ++i) {
+    const DisplayLine& line = sheet.lines[i];
+    AppendDecimal(out, static_cast<Millis>(i + 1), 1);
+    out.append(u"\r\n");
+    AppendSrtTime(out, line.start);
+    out.append(u" --> ");
+    AppendSrtTime(out, line.end);
+    out.append(u"\r\n");
+    for (const ShownText& shown : line.texts) AppendOnOneLine(out, shown.text);
+    out.append(u"\r\n\r\n");
+  }
+  return out;
+}
+
+}  // namespace mirelune::formats
