@@ -1,0 +1,198 @@
+// The property that matters for lyric files: Enhanced LRC read, converted to a script,
+// reversed and written as Enhanced LRC again gives back every line's and every word's
+// time to the hundredth, and its title and artist. Checked over generated files (seeded;
+// MIRELUNE_PROPERTY_SEED overrides the seed) and over fixture files of the shapes real
+// files have.
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/utf8.h"
+#include "convert/run_conversion.h"
+#include "formats/display_lines.h"
+#include "formats/elrc_writer.h"
+#include "formats/lrc_reader.h"
+#include "test_text.h"
+#include "timing/time_tag.h"
+
+namespace mirelune::formats {
+namespace {
+
+using test::Visible;
+
+// What a reading holds that a round trip must keep: the text of its entries in order,
+// the time at which each piece of it starts, and its comment lines.
+struct Timing {
+  std::u16string text;
+  std::map<std::size_t, Millis> starts;  // offset in `text` → time
+  std::vector<std::u16string> comments;
+};
+
+Timing TimingOf(std::u16string_view reading) {
+  Timing timing;
+  for (std::size_t start = 0; start < reading.size();) {
+    const std::size_t end = reading.find(u"\r\n", start);
+    const std::u16string_view line = reading.substr(start, end - start);
+    start = end + 2;
+    if (line.starts_with(u"//")) timing.comments.emplace_back(line);
+    if (!CheckTTag(line, 0)) continue;
+    std::u16string_view text = line.substr(kTimeTagLength);
+    if (text.ends_with(u"\\n")) text.remove_suffix(2);
+    if (text.empty()) continue;
+    timing.starts[timing.text.size()] = ReadTTag(line, 0);
+    timing.text += text;
+  }
+  return timing;
+}
+
+struct Trip {
+  std::u16string elrc;
+  std::string problem;  // empty when every time came back
+};
+
+Trip RoundTrip(std::u16string_view lrc, int MasSpeed) {
+  const auto original = ReadLrc(lrc);
+  if (!original) return {u"", "the original does not read: " + original.error().message};
+  ConvertOptions options;
+  options.MasSpeed = MasSpeed;
+  const std::u16string script = RunConversion(original->text, options);
+  Trip trip{WriteElrc(ReadDisplayLines(script, options), 2), ""};
+  const auto back = ReadLrc(trip.elrc);
+  if (!back) return {trip.elrc, "the written file does not read: " + back.error().message};
+  if (!back->warnings.empty()) trip.problem = "the written file warns: " + back->warnings[0].message;
+
+  const Timing want = TimingOf(original->text);
+  const Timing got = TimingOf(back->text);
+  if (got.text != want.text) trip.problem = "the text changed to «" + Visible(got.text) + "»";
+  for (const auto& [offset, time] : want.starts) {
+    const auto found = got.starts.find(offset);
+    if (found == got.starts.end() || found->second != time) {
+      trip.problem = "the piece at " + std::to_string(offset) + " «" + Visible(want.text.substr(offset, 8)) +
+                     "» should start at " + std::to_string(time) + " ms, not " +
+                     (found == got.starts.end() ? "between two elements" : std::to_string(found->second) + " ms");
+      break;
+    }
+  }
+  if (got.comments != want.comments) trip.problem = "the ID tags changed";
+  return trip;
+}
+
+class Generator {
+ public:
+  explicit Generator(std::uint32_t seed) : engine_(seed) {}
+  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+  bool OneIn(int n) { return Between(1, n) == 1; }
+
+  // An Enhanced-LRC file whose gaps leave every word time to be shown at `MasSpeed`.
+  std::u16string File(int MasSpeed) {
+    static constexpr std::u16string_view kChars[] = {u"さ", u"く", u"ら", u"ア", u"漢", u"a", u"Z",
+                                                     u"7",  u" ",  u"、", u"ー", u"😀",  u"!", u"字"};
+    std::u16string file;
+    if (OneIn(3)) file += u"[ti:Title " + Tag(Between(0, 99999)) + u"]\n[ar:Artist]\n";
+    Millis time = Between(0, 3000) * 10;
+    const int lines = Between(1, 12);
+    for (int line = 0; line < lines; ++line) {
+      if (line > 0 && OneIn(4)) file += u"\n";
+      file += u"[" + Tag(time) + u"]";
+      const bool enhanced = !OneIn(4);
+      const int words = enhanced ? Between(1, 5) : 1;
+      const bool leadingText = OneIn(3);
+      int units = 0;
+      for (int word = 0; word < words; ++word) {
+        if (enhanced && (word > 0 || !leadingText)) file += u"<" + Tag(time) + u">";
+        const int chars = Between(1, 4);
+        units = 0;
+        for (int c = 0; c < chars; ++c) {
+          const std::u16string_view ch = kChars[Between(0, std::size(kChars) - 1)];
+          file += ch;
+          units += static_cast<int>(ch.size());
+        }
+        if (word + 1 < words) time = UpToHundredth(time + Millis{units} * MasSpeed + Between(0, 100) * 10);
+      }
+      if (enhanced && OneIn(2)) file += u"<" + Tag(time + Millis{units} * MasSpeed) + u">";
+      file += OneIn(5) ? u"\r\n" : u"\n";
+      // The next line also waits for the host's line break after this one.
+      time = UpToHundredth(time + Millis{units + 1} * MasSpeed + Between(0, 300) * 10);
+    }
+    return file;
+  }
+
+ private:
+  static Millis UpToHundredth(Millis time) { return (time + 9) / 10 * 10; }
+
+  // mm:ss.xx for a time in whole hundredths.
+  static std::u16string Tag(Millis time) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld.%02lld", static_cast<long long>(time / 60000),
+                  static_cast<long long>(time / 1000 % 60), static_cast<long long>(time / 10 % 100));
+    return {text, text + std::char_traits<char>::length(text)};
+  }
+
+  std::mt19937 engine_;
+};
+
+std::uint32_t Seed() {
+  if (const char* seed = std::getenv("MIRELUNE_PROPERTY_SEED"))
+    return static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10));
+  return 20261213;
+}
+
+TEST(LyricRoundTrip, GeneratedEnhancedLrcKeepsEveryTime) {
+  const std::uint32_t seed = Seed();
+  Generator generate(seed);
+  for (int index = 0; index < 2000; ++index) {
+    static constexpr int kSpeeds[] = {50, 0, 33, 100, 200};
+    const int MasSpeed = kSpeeds[index % std::size(kSpeeds)];
+    const std::u16string file = generate.File(MasSpeed);
+    const Trip trip = RoundTrip(file, MasSpeed);
+    ASSERT_EQ(trip.problem, "") << "seed " << seed << ", case " << index << ", speed " << MasSpeed << "\nfile «"
+                                << Visible(file) << "»\nwritten «" << Visible(trip.elrc) << "»";
+  }
+}
+
+std::u16string ReadFixture(const std::string& name) {
+  std::ifstream file(std::string(MIRELUNE_LRC_FIXTURES) + "/" + name, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(bytes.empty()) << name;
+  return cli::DecodeUtf8(bytes).text;
+}
+
+TEST(LyricRoundTrip, RealWorldShapesKeepEveryTime) {
+  for (const char* name : {"bom_crlf_enhanced.lrc", "repeated_chorus.lrc", "offset_hours.lrc"}) {
+    const std::u16string file = ReadFixture(name);
+    const Trip trip = RoundTrip(file, 50);
+    EXPECT_EQ(trip.problem, "") << name << ": written «" << Visible(trip.elrc) << "»";
+    const auto read = ReadLrc(file);
+    ASSERT_TRUE(read.has_value()) << name;
+    EXPECT_TRUE(read->warnings.empty()) << name << ": " << read->warnings[0].message;
+  }
+}
+
+TEST(LyricRoundTrip, FixturesReadAsTheirWritersMeant) {
+  const auto chorus = ReadLrc(ReadFixture("repeated_chorus.lrc"));
+  ASSERT_TRUE(chorus.has_value());
+  const Timing timing = TimingOf(chorus->text);
+  std::vector<Millis> times;
+  for (const auto& [offset, time] : timing.starts) times.push_back(time);
+  const std::vector<Millis> wanted = {5000, 10500, 14050, 20100, 25300, 40000, 44500, 62100, 66300, 100100, 104300};
+  EXPECT_EQ(times, wanted);
+  EXPECT_EQ(timing.comments, (std::vector<std::u16string>{u"//ti:Repeated chorus", u"//length: 03:20"}));
+
+  const auto offset = ReadLrc(ReadFixture("offset_hours.lrc"));
+  ASSERT_TRUE(offset.has_value());
+  EXPECT_EQ(offset->text,
+            u"//ar:Offset band\r\n[00:03:00]Hours written out\\n\r\n[00:06:00]Word \r\n[00:06:70]by \r\n"
+            u"[00:07:30]word\\n\r\n[00:10:00]Plain after enhanced\r\n");
+}
+
+}  // namespace
+}  // namespace mirelune::formats

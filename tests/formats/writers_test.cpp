@@ -1,0 +1,149 @@
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "convert/result_limit.h"
+#include "formats/ass_writer.h"
+#include "formats/display_lines.h"
+#include "formats/elrc_writer.h"
+#include "formats/lrc_writer.h"
+#include "formats/srt_writer.h"
+#include "test_text.h"
+
+namespace mirelune::formats {
+namespace {
+
+using test::Visible;
+
+ConvertOptions AtSpeed(int MasSpeed) {
+  ConvertOptions options;
+  options.ReverseMode = true;
+  options.MasSpeed = MasSpeed;
+  return options;
+}
+
+// "ab 1000-1100 (1000 1050)" per display line, "; " between, "| " before one that opens a script line.
+std::string Describe(const LyricSheet& sheet) {
+  std::string out;
+  for (const LyricIdTag& id : sheet.idTags) out += "[" + Visible(id.key) + ":" + Visible(id.value) + "] ";
+  for (const DisplayLine& line : sheet.lines) {
+    std::string text;
+    std::string times;
+    for (const ShownText& shown : line.texts) {
+      text += Visible(shown.text);
+      times += (times.empty() ? "" : " ") + std::to_string(shown.time);
+    }
+    out += std::string(line.opensScriptLine ? "| " : "; ") + text + " " + std::to_string(line.start) + "-" +
+           std::to_string(line.end) + " (" + times + ")";
+  }
+  return out;
+}
+
+TEST(DisplayLines, SplitAtLineBreaksAndTimedAsTheHostShowsThem) {
+  struct Row {
+    const char* name;
+    std::u16string_view script;
+    std::string lines;
+  };
+  const Row rows[] = {
+      {"split at \\n, which ends the line", u"[00:01:00]ab\\ncd\r\n",
+       "| ab 1000-1100 (1000 1050); cd 1150-1250 (1150 1200)"},
+      {"tags are no text; the next one ends the line", u"[00:01:00]\\s[5]ab\\e\r\n", "| ab 1000-1100 (1000 1050)"},
+      {"a wait keeps the line shown until the \\n", u"[00:01:00]a\\_w[500]\\nb\r\n",
+       "| a 1000-1550 (1000); b 1600-1650 (1600)"},
+      {"a wait at the end is no part of the line", u"[00:01:00]a\\_w[500]\r\n", "| a 1000-1050 (1000)"},
+      {"\\_q is no element", u"[00:01:00]a\\_qb\r\n", "| ab 1000-1100 (1000 1050)"},
+      {"lines without text are left out", u"[00:01:00]\\n\\nab\\n\r\n", "| ab 1100-1200 (1100 1150)"},
+      {"an escaped backslash shows one backslash", u"[00:01:00]\\\\x\r\n", "| \\x 1000-1100 (1000 1050)"},
+      {"a surrogate pair is one element of two units", u"[00:01:00]𝄞a\r\n", "| 𝄞a 1000-1150 (1000 1100)"},
+      {"a negative wait never takes words back", u"[00:01:00]a\\_w[-500]b\r\n", "| ab 1000-1050 (1000 1000)"},
+      {"ID comments with standard keys, other plain lines left out",
+       u"//ti:Song\r\n@CorviselSakuraScriptLyricsPrimary=%ILYX\r\n//note:x\r\n// AR:y\r\n//ar:Me\r\n[00:01:00]"
+       u"a\r\n\r\n[00:02:00]b\r\n",
+       "[ti:Song] [ar:Me] | a 1000-1050 (1000)| b 2000-2050 (2000)"},
+      {"a last line without its line break", u"[00:01:00]a", "| a 1000-1050 (1000)"},
+      {"past 100 minutes a wait is an element, as in the reverse mode", u"[99:59:90]ab\\_w[100]\\e\r\n",
+       "| ab 5999900-6000000 (5999900 5999950)"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(Describe(ReadDisplayLines(row.script, AtSpeed(50))), row.lines) << row.name;
+  }
+}
+
+TEST(DisplayLines, RefuseWhatTheReverseModeWouldRefuse) {
+  // A «\j[» left open to the last line: every script line's element holds all the lines after it.
+  std::u16string script;
+  for (int line = 0; line < 3000; ++line) script += u"[00:00:00]\\j[x\r\n";
+  script += u"]\r\n";
+  EXPECT_THROW(ReadDisplayLines(script, AtSpeed(50)), ConversionTooLarge);
+}
+
+TEST(LyricWriters, WriteEachFormat) {
+  struct Row {
+    const char* name;
+    std::u16string_view script;
+    int MasSpeed;
+    std::u16string_view lrc, lrc3, elrc, elrc3, srt, assEvents;
+  };
+  const Row rows[] = {
+      {"two script lines with ID tags", u"//ti:Song\r\n[00:01:00]ab\\ncd\r\n\r\n[00:03:00]e\r\n", 50,
+       u"[ti:Song]\r\n\r\n[00:01.00]ab\r\n[00:01.15]cd\r\n\r\n[00:03.00]e\r\n",
+       u"[ti:Song]\r\n\r\n[00:01.000]ab\r\n[00:01.150]cd\r\n\r\n[00:03.000]e\r\n",
+       u"[ti:Song]\r\n\r\n[00:01.00]<00:01.00>a<00:01.05>b<00:01.10>\r\n[00:01.15]<00:01.15>c<00:01.20>d<00:01.25>"
+       u"\r\n\r\n[00:03.00]<00:03.00>e<00:03.05>\r\n",
+       u"[ti:Song]\r\n\r\n[00:01.000]<00:01.000>a<00:01.050>b<00:01.100>\r\n[00:01.150]<00:01.150>c<00:01.200>d<00:"
+       u"01.250>\r\n\r\n[00:03.000]<00:03.000>e<00:03.050>\r\n",
+       u"1\r\n00:00:01,000 --> 00:00:01,100\r\nab\r\n\r\n2\r\n00:00:01,150 --> 00:00:01,250\r\ncd\r\n\r\n3\r\n00:00:03,"
+       u"000 --> 00:00:03,050\r\ne\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:01.10,Default,,0,0,0,,{\\k5}a{\\k5}b\r\n"
+       u"Dialogue: 0,0:00:01.15,0:00:01.25,Default,,0,0,0,,{\\k5}c{\\k5}d\r\n"
+       u"Dialogue: 0,0:00:03.00,0:00:03.05,Default,,0,0,0,,{\\k5}e\r\n"},
+      {"times off the hundredths round, and karaoke durations still add up", u"[00:01:00]abc\r\n", 33,
+       u"[00:01.00]abc\r\n", u"[00:01.000]abc\r\n", u"[00:01.00]<00:01.00>a<00:01.03>b<00:01.07>c<00:01.10>\r\n",
+       u"[00:01.000]<00:01.000>a<00:01.033>b<00:01.066>c<00:01.099>\r\n",
+       u"1\r\n00:00:01,000 --> 00:00:01,099\r\nabc\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:01.10,Default,,0,0,0,,{\\k3}a{\\k4}b{\\k3}c\r\n"},
+      {"past the hour; LRC minutes grow", u"[99:59:90]ab\r\n", 50, u"[99:59.90]ab\r\n", u"[99:59.900]ab\r\n",
+       u"[99:59.90]<99:59.90>a<99:59.95>b<100:00.00>\r\n", u"[99:59.900]<99:59.900>a<99:59.950>b<100:00.000>\r\n",
+       u"1\r\n01:39:59,900 --> 01:40:00,000\r\nab\r\n\r\n",
+       u"Dialogue: 0,1:39:59.90,1:40:00.00,Default,,0,0,0,,{\\k5}a{\\k5}b\r\n"},
+      {"markup in the text", u"[00:01:00]{\\\\N}\r\n", 50, u"[00:01.00]{\\N}\r\n", u"[00:01.000]{\\N}\r\n",
+       u"[00:01.00]<00:01.00>{<00:01.05>\\<00:01.10>N<00:01.15>}<00:01.20>\r\n",
+       u"[00:01.000]<00:01.000>{<00:01.050>\\<00:01.100>N<00:01.150>}<00:01.200>\r\n",
+       u"1\r\n00:00:01,000 --> 00:00:01,200\r\n{\\N}\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:01.20,Default,,0,0,0,,{\\k5}\\{{\\k5}\\\u2060{\\k5}N{\\k5}\\}\r\n"},
+      {"a CR held as text stays on the line", u"[00:01:00]a\rb\r\n", 50, u"[00:01.00]a b\r\n", u"[00:01.000]a b\r\n",
+       u"[00:01.00]<00:01.00>a<00:01.05> <00:01.10>b<00:01.15>\r\n",
+       u"[00:01.000]<00:01.000>a<00:01.050> <00:01.100>b<00:01.150>\r\n",
+       u"1\r\n00:00:01,000 --> 00:00:01,150\r\na b\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:01.15,Default,,0,0,0,,{\\k5}a{\\k5} {\\k5}b\r\n"},
+  };
+  for (const Row& row : rows) {
+    const LyricSheet sheet = ReadDisplayLines(row.script, AtSpeed(row.MasSpeed));
+    const auto expect = [&](const char* format, const std::u16string& got, std::u16string_view wanted) {
+      EXPECT_EQ(got, wanted) << row.name << " as " << format << ": got «" << Visible(got) << "», wanted «"
+                             << Visible(wanted) << "»";
+    };
+    expect("lrc", WriteLrc(sheet, 2), row.lrc);
+    expect("lrc --precision 3", WriteLrc(sheet, 3), row.lrc3);
+    expect("elrc", WriteElrc(sheet, 2), row.elrc);
+    expect("elrc --precision 3", WriteElrc(sheet, 3), row.elrc3);
+    expect("srt", WriteSrt(sheet), row.srt);
+    const std::u16string ass = WriteAss(sheet);
+    const std::size_t events = ass.find(u"Dialogue: ");
+    expect("ass", events == std::u16string::npos ? std::u16string() : ass.substr(events), row.assEvents);
+  }
+}
+
+TEST(LyricWriters, AssIsACompleteFileWithAJapaneseFont) {
+  const std::u16string ass = WriteAss(LyricSheet{});
+  for (const std::u16string_view part :
+       {u"[Script Info]\r\n", u"ScriptType: v4.00+\r\n", u"[V4+ Styles]\r\n", u"Style: Default,Noto Sans CJK JP,",
+        u"[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"}) {
+    EXPECT_NE(ass.find(part), std::u16string::npos) << Visible(part);
+  }
+}
+
+}  // namespace
+}  // namespace mirelune::formats
