@@ -1,0 +1,143 @@
+// The written files read with the same times by a reader nobody here wrote: Debian's
+// ffmpeg, whose LRC, SRT and ASS readers (the ASS one shared with libass's use of it) are
+// those most players build on. Each file is turned into SRT by ffmpeg and the cues are
+// compared with the display lines. Skipped when ffmpeg is not installed.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/utf8.h"
+#include "formats/ass_writer.h"
+#include "formats/display_lines.h"
+#include "formats/elrc_writer.h"
+#include "formats/lrc_time.h"
+#include "formats/lrc_writer.h"
+#include "formats/srt_writer.h"
+
+namespace mirelune::formats {
+namespace {
+
+struct Cue {
+  Millis start = 0;
+  Millis end = 0;
+  std::string text;
+};
+
+bool FfmpegInstalled() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
+
+std::string TempPath(const std::string& name) {
+  return testing::TempDir() + "mirelune_ffmpeg_" + std::to_string(getpid()) + "_" + name;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+Millis SrtTime(const std::string& t) {
+  return std::stoll(t.substr(0, t.size() - 10)) * 3600000 + std::stoll(t.substr(t.size() - 9, 2)) * 60000 +
+         std::stoll(t.substr(t.size() - 6, 2)) * 1000 + std::stoll(t.substr(t.size() - 3));
+}
+
+// The cues of ffmpeg's SRT, the font markup its encoder adds taken off the text.
+std::vector<Cue> ParseSrt(const std::string& srt) {
+  std::vector<Cue> cues;
+  std::size_t pos = 0;
+  const auto nextLine = [&] {
+    const std::size_t end = srt.find('\n', pos);
+    std::string line = srt.substr(pos, end - pos);
+    pos = end == std::string::npos ? srt.size() : end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+  };
+  while (pos < srt.size()) {
+    if (nextLine().empty()) continue;  // the cue's number, or a stray empty line
+    const std::string times = nextLine();
+    const std::size_t arrow = times.find(" --> ");
+    if (arrow == std::string::npos) break;
+    Cue cue{SrtTime(times.substr(0, arrow)), SrtTime(times.substr(arrow + 5)), ""};
+    for (std::string line = nextLine(); !line.empty(); line = nextLine()) cue.text += line;
+    for (std::size_t open = cue.text.find("<font"); open != std::string::npos; open = cue.text.find("<font")) {
+      cue.text.erase(open, cue.text.find('>', open) + 1 - open);
+    }
+    for (std::size_t close = cue.text.find("</font>"); close != std::string::npos; close = cue.text.find("</font>")) {
+      cue.text.erase(close, 7);
+    }
+    cues.push_back(cue);
+  }
+  return cues;
+}
+
+// ffmpeg's reading of `file` written as `name`, as SRT cues.
+std::vector<Cue> ReadWithFfmpeg(const std::u16string& file, const std::string& name) {
+  const std::string in = TempPath(name);
+  const std::string out = TempPath(name + ".srt");
+  std::ofstream(in, std::ios::binary) << cli::EncodeUtf8(file);
+  const std::string command = "ffmpeg -nostdin -v error -y -i '" + in + "' -f srt '" + out + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return ParseSrt(ReadFile(out));
+}
+
+std::string TextOf(const DisplayLine& line) {
+  std::u16string text;
+  for (const ShownText& shown : line.texts) text += shown.text;
+  return cli::EncodeUtf8(text);
+}
+
+TEST(FfmpegReadsTheWrittenFiles, WithTheSameTimes) {
+  if (!FfmpegInstalled()) GTEST_SKIP() << "ffmpeg is not installed, so no outside reader checks the written files";
+  // An odd message speed puts element times between the hundredths, so rounding shows.
+  ConvertOptions options;
+  options.MasSpeed = 33;
+  const std::u16string script =
+      u"//ti:さくら\r\n//ar:Singer\r\n"
+      u"[00:01:00]さくら\\_w[500]\\nさくら\r\n\r\n"
+      u"[00:05:00]\\s[5]やよいの空は\\e\r\n\r\n"
+      u"[01:02:33]見渡す限り\\nかすみか雲か\r\n\r\n"
+      u"[99:59:00]end\r\n";
+  const LyricSheet sheet = ReadDisplayLines(script, options);
+  ASSERT_EQ(sheet.lines.size(), 6U);
+  const auto hundredths = [](Millis t) { return NearestCentiseconds(t) * 10; };
+
+  struct Format {
+    const char* name;
+    std::u16string file;
+    std::function<Millis(Millis)> start;  // the start each line should read back with
+    std::function<Millis(Millis)> end;    // null: the format has no end times
+    bool sameText;
+  };
+  const Format formats[] = {
+      {"lyrics.lrc", WriteLrc(sheet, 2), hundredths, nullptr, true},
+      {"lyrics3.lrc", WriteLrc(sheet, 3), [](Millis t) { return t; }, nullptr, true},
+      {"words.lrc", WriteElrc(sheet, 2), hundredths, nullptr, false},
+      {"lyrics.srt", WriteSrt(sheet), [](Millis t) { return t; }, [](Millis t) { return t; }, true},
+      {"karaoke.ass", WriteAss(sheet), hundredths, hundredths, true},
+  };
+  for (const Format& format : formats) {
+    const std::vector<Cue> cues = ReadWithFfmpeg(format.file, format.name);
+    ASSERT_EQ(cues.size(), sheet.lines.size()) << format.name;
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+      const DisplayLine& line = sheet.lines[i];
+      EXPECT_EQ(cues[i].start, format.start(line.start)) << format.name << ", line " << i + 1;
+      if (format.end) {
+        EXPECT_EQ(cues[i].end, format.end(line.end)) << format.name << ", line " << i + 1;
+      }
+      if (format.sameText) {
+        EXPECT_EQ(cues[i].text, TextOf(line)) << format.name << ", line " << i + 1;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mirelune::formats
