@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_text.h"
+#include "tests/test_text.h"
 
 namespace mirelune {
 namespace {

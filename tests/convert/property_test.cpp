@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/run_conversion.h"
-#include "test_text.h"
+#include "tests/test_text.h"
 #include "timing/code_units.h"
 
 namespace mirelune {
