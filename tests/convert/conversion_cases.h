@@ -87,6 +87,8 @@ inline constexpr ConversionCase kSegmentingCases[] = {
     {"one kana per piece", u"さくらんぼ", u"さ\r\nく\r\nら\r\nん\r\nぼ\r\n\r\n\r\n", kSegment},
     {"small kana join", u"きゃりー", u"きゃ\r\nりー\r\n\r\n\r\n", kSegment},
     {"words with their space", u"Hello world!", u"Hello \r\nworld!\r\n\r\n\r\n", kSegment},
+    {"ASCII punctuation joins the character before", u"あ!い?う(え)お.か,",
+     u"あ!\r\nい?\r\nう(\r\nえ)\r\nお.\r\nか,\r\n\r\n\r\n", kSegment},
     {"line breaks for the host", u"あい\r\nう", u"あ\r\nい\\n\r\nう\r\n\r\n\r\n", kSegment},
     {"none before an empty line", u"あい\r\n\r\nう", u"あ\r\nい\r\n\r\nう\r\n\r\n\r\n", kSegment},
     {"comments and headers pass", u"//c\r\n@x\r\n\r\nあ", u"//c\r\n@x\r\n\r\nあ\r\n\r\n\r\n", kSegment},
