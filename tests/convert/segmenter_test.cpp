@@ -32,11 +32,13 @@ TEST(Segmenting, CutsLyricsIntoSyllableSizedPieces) { test::ExpectConversions(te
 
 TEST(Segmenting, AnUnclosedBracketOnEveryCharacterStaysLinear) {
   // Each «\s[» is looked at as a possible tag at every piece; the search for its «]»
-  // must not start over each time. This finishes at once, or not in any test's time.
+  // must not start over each time. Linear, this takes a fraction of a second; searching
+  // afresh at each piece, it runs for minutes and passes the test's CTest timeout.
+  constexpr std::size_t kRepeats = 1000000;
   std::u16string line;
-  for (int k = 0; k < 20000; ++k) line += u"\\s[";
+  for (std::size_t k = 0; k < kRepeats; ++k) line += u"\\s[";
   const std::u16string result = RunConversion(line, test::kSegment);
-  EXPECT_EQ(result.size(), 20000u * (3 + 3 * 2) + 4);
+  EXPECT_EQ(result.size(), kRepeats * (3 + 3 * 2) + 4);
 }
 
 }  // namespace
