@@ -12,7 +12,7 @@
 #include "cli/encoding.h"
 #include "cli/text_form.h"
 #include "cli/utf8.h"
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
