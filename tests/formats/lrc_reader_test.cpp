@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/lrc_time.h"
-#include "test_text.h"
+#include "tests/test_text.h"
 
 namespace mirelune::formats {
 namespace {

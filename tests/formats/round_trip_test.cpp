@@ -21,7 +21,7 @@
 #include "formats/display_lines.h"
 #include "formats/elrc_writer.h"
 #include "formats/lrc_reader.h"
-#include "test_text.h"
+#include "tests/test_text.h"
 #include "timing/time_tag.h"
 
 namespace mirelune::formats {
@@ -163,7 +163,7 @@ std::u16string ReadFixture(const std::string& name) {
   std::ifstream file(std::string(MIRELUNE_LRC_FIXTURES) + "/" + name, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_FALSE(bytes.empty()) << name;
-  return cli::DecodeUtf8(bytes).text;
+  return cli::DecodeUtf8(bytes).value();
 }
 
 TEST(LyricRoundTrip, RealWorldShapesKeepEveryTime) {

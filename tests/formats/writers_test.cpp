@@ -9,7 +9,7 @@
 #include "formats/elrc_writer.h"
 #include "formats/lrc_writer.h"
 #include "formats/srt_writer.h"
-#include "test_text.h"
+#include "tests/test_text.h"
 
 namespace mirelune::formats {
 namespace {
