@@ -83,6 +83,27 @@ constexpr Option kOptions[] = {
        line.options.OmakeMode = true;
        return line;
      }},
+    {"--from", true,
+     [](CommandLine line, std::string_view value) -> Read {
+       const Expected<LyricFormat, std::string> format = ReadFromFormat(value);
+       if (!format) return Unexpected{format.error()};
+       line.files.from = *format;
+       return line;
+     }},
+    {"--to", true,
+     [](CommandLine line, std::string_view value) -> Read {
+       const Expected<LyricFormat, std::string> format = ReadToFormat(value);
+       if (!format) return Unexpected{format.error()};
+       line.files.to = *format;
+       return line;
+     }},
+    {"--precision", true,
+     [](CommandLine line, std::string_view value) -> Read {
+       const Expected<int, std::string> precision = ReadPrecision(value);
+       if (!precision) return Unexpected{precision.error()};
+       line.files.precision = *precision;
+       return line;
+     }},
     {"--help", false,
      [](CommandLine line, std::string_view) -> Read {
        line.action = CliAction::ShowHelp;
@@ -144,6 +165,7 @@ Expected<CommandLine, std::string> ParseCommandLine(std::span<const std::string_
     // --help and --version act as soon as they are met, whatever follows.
     if (line.action != CliAction::Convert) return line;
   }
+  if (auto problem = CheckLyricFiles(line.files, line.options)) return Unexpected{std::move(*problem)};
   return line;
 }
 
@@ -167,6 +189,12 @@ std::string_view UsageText() {
          "  --tags-take-time  no-wait tags take display time like other tags\n"
          "  --reverse         convert SakuraScript back to time-tagged lines\n"
          "  --segment         split plain lyrics into pieces, one per line\n"
+         "  --from lrc        read FILE as LRC or Enhanced LRC (forward mode only):\n"
+         "                    [mm:ss.xx] line tags, several on a line, <mm:ss.xx> word\n"
+         "                    tags, [offset:N] applied, other ID tags kept as //key:value\n"
+         "  --to FORMAT       with --reverse, write the result as a lyric file: lrc,\n"
+         "                    elrc (Enhanced LRC), ass (karaoke with \\k) or srt\n"
+         "  --precision 2|3   digits of a second in lrc and elrc times (default 2)\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
          "  --                end of options; the next argument is FILE\n"
@@ -174,7 +202,12 @@ std::string_view UsageText() {
          "Exit status: 0 converted; 1 the result would be too large, holds a character\n"
          "the encoding cannot write, or cannot be written; 2 bad command line or input\n"
          "(bytes that are not in the encoding are reported with their byte offset).\n"
-         "On any failure nothing is written to standard output.\n";
+         "On any failure nothing is written to standard output.\n"
+         "\n"
+         "Reading LRC, a bracket that looks like a time tag but is none ([00:61.00])\n"
+         "keeps its line as text, and a time that the offset takes below 0 becomes 0;\n"
+         "each prints 'mirelune-convert: warning: line N: ...' and the conversion goes\n"
+         "on. A time of 100 minutes or more stops it with status 2.\n";
 }
 
 std::string VersionText() { return std::string("mirelune-convert ") + MIRELUNE_VERSION + "\n"; }

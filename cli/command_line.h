@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/lyric_files.h"
 #include "convert/convert_options.h"
 #include "timing/expected.h"
 
@@ -19,6 +20,7 @@ struct CommandLine {
   ConvertOptions options;
   std::optional<std::string> inputPath;  // absent: read standard input (also for "-")
   std::optional<std::string> encoding;   // absent: UTF-8, or UTF-16 by its byte-order mark
+  LyricFiles files;                      // the lyric files read or written instead of the converter's own text
 };
 
 // The arguments after the program's name read as options and at most one FILE, or the one

@@ -19,18 +19,28 @@ std::string CodePointName(char32_t character) {
   return name;
 }
 
-// `text` converted with `options`, in the byte-order mark and line breaks it came in.
-// `text` is taken by value so that its memory is given back before the result grows.
-std::u16string ConvertKeepingForm(std::u16string text, const ConvertOptions& options) {
+// `text` converted as `options` and `files` ask, in the byte-order mark and line breaks
+// it came in. `text` is taken by value so that its memory is given back before the result grows.
+Expected<std::u16string, std::string> ConvertKeepingForm(std::u16string text, const ConvertOptions& options,
+                                                         const LyricFiles& files, std::vector<std::string>& warnings) {
   const FormedText formed = ToConversionForm(text);
   text = std::u16string();
-  return FromConversionForm(RunConversion(formed.body, options), formed.form);
+  Expected<std::u16string, std::string> result = ConvertLyricFiles(formed.body, options, files, warnings);
+  if (!result) return result;
+  return FromConversionForm(*result, formed.form);
 }
 
 }  // namespace
 
 Expected<std::string, Failure> ConvertBytes(std::string_view input, std::string_view inputName,
                                             const Encoding& encoding, const ConvertOptions& options) {
+  std::vector<std::string> warnings;
+  return ConvertBytes(input, inputName, encoding, options, LyricFiles{}, warnings);
+}
+
+Expected<std::string, Failure> ConvertBytes(std::string_view input, std::string_view inputName,
+                                            const Encoding& encoding, const ConvertOptions& options,
+                                            const LyricFiles& files, std::vector<std::string>& warnings) {
   Decoded decoded = Decode(input, encoding);
   if (!decoded) {
     return Unexpected{Failure{kBadUsage, std::string(inputName) + ": invalid " + encoding.label + " at byte offset " +
@@ -39,7 +49,9 @@ Expected<std::string, Failure> ConvertBytes(std::string_view input, std::string_
   }
   std::u16string result;
   try {
-    result = ConvertKeepingForm(std::move(*decoded), options);
+    Expected<std::u16string, std::string> converted = ConvertKeepingForm(std::move(*decoded), options, files, warnings);
+    if (!converted) return Unexpected{Failure{kBadUsage, std::string(inputName) + ": " + converted.error()}};
+    result = std::move(*converted);
   } catch (const ConversionTooLarge&) {
     return Unexpected{Failure{kFailed, "the conversion cannot complete: its result would be too large"}};
   }

@@ -5,8 +5,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/encoding.h"
+#include "cli/lyric_files.h"
 #include "convert/convert_options.h"
 #include "timing/expected.h"
 
@@ -26,5 +28,11 @@ struct Failure {
 // not. `inputName` names the input in messages.
 Expected<std::string, Failure> ConvertBytes(std::string_view input, std::string_view inputName,
                                             const Encoding& encoding, const ConvertOptions& options);
+
+// The same with lyric files: the input read as `files.from`, or the result written as
+// `files.to`. Each warning about the input is added to `warnings` as one line.
+Expected<std::string, Failure> ConvertBytes(std::string_view input, std::string_view inputName,
+                                            const Encoding& encoding, const ConvertOptions& options,
+                                            const LyricFiles& files, std::vector<std::string>& warnings);
 
 }  // namespace mirelune::cli

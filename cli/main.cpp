@@ -46,7 +46,10 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): out of 
   const Expected<Encoding, std::string> encoding = ChooseEncoding(line.encoding, *input);
   if (!encoding) return Fail({kBadUsage, inputName + ": " + encoding.error()});
 
-  const Expected<std::string, Failure> output = ConvertBytes(*input, inputName, *encoding, line.options);
+  std::vector<std::string> warnings;
+  const Expected<std::string, Failure> output =
+      ConvertBytes(*input, inputName, *encoding, line.options, line.files, warnings);
+  for (const std::string& warning : warnings) std::fprintf(stderr, "mirelune-convert: warning: %s\n", warning.c_str());
   if (!output) return Fail(output.error());
   return Write(*output);
 }

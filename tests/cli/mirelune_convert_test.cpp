@@ -143,6 +143,26 @@ TEST(CliMireluneConvert, ConvertsInTheInputsOwnForm) {
        Utf16(u"\uFEFF[00:01:00]あ\n[00:02:00]い\n", true),
        Utf16(u"\uFEFF[00:01:00]あ\\_w[950]い\n", true)},
       {"UTF-8 named", {"--encoding", "utf8"}, std::string(kLyrics), std::string(kScript)},
+      {"LRC read into the forward mode",
+       {"--from", "lrc"},
+       "[ti:T]\n[00:01.00]ab\n[00:02.00]c\n",
+       "//ti:T\n[00:01:00]ab\\n\\_w[850]c\n"},
+      {"Enhanced LRC with a mark and CR LF, from a file",
+       {"--from=lrc", "FILE"},
+       std::string(kBom) + "[00:01.00]<00:01.00>a<00:01.50>b\r\n",
+       std::string(kBom) + "[00:01:00]a\\_w[450]b\r\n"},
+      {"reverse written as LRC",
+       {"--reverse", "--to", "lrc"},
+       "//ar:Me\n[00:01:00]ab\\nc\n",
+       "[ar:Me]\n\n[00:01.00]ab\n[00:01.15]c\n"},
+      {"reverse written as Enhanced LRC in milliseconds",
+       {"--reverse", "--to", "elrc", "--precision", "3", "--speed", "33"},
+       "[00:01:00]ab\n",
+       "[00:01.000]<00:01.000>a<00:01.033>b<00:01.066>\n"},
+      {"reverse written as SRT",
+       {"--to=srt", "--reverse"},
+       "[00:01:00]ab\\nc\n",
+       "1\n00:00:01,000 --> 00:00:01,100\nab\n\n2\n00:00:01,150 --> 00:00:01,200\nc\n\n"},
   };
   for (const Row& row : rows) {
     std::vector<std::string> arguments = row.arguments;
@@ -191,6 +211,26 @@ TEST(CliMireluneConvert, RefusesBadUsageAndInputWithNoOutput) {
        "invalid UTF-16LE at byte offset 2"},
       {"UTF-16 without its mark", {"--encoding", "UTF-16"}, Utf16(u"abc", false), "must begin with a byte-order mark"},
       {"unknown encoding", {"--encoding", "KLINGON"}, std::string(kLyrics), "unknown encoding 'KLINGON'"},
+      {"an LRC time past 99 minutes names its line",
+       {"--from", "lrc"},
+       "[00:01.00]a\n[100:00.00]b\n",
+       "standard input: line 2: [100:00.00] is 100 minutes or more"},
+      {"--from with --reverse",
+       {"--from", "lrc", "--reverse"},
+       "",
+       "option '--from' reads lyric files for the forward"},
+      {"--from with --segment", {"--segment", "--from", "lrc"}, "", "cannot go with '--reverse' or '--segment'"},
+      {"--to without --reverse", {"--to", "lrc"}, "", "option '--to' writes the reverse mode's result"},
+      {"unknown format to read", {"--from", "srt"}, "", "unknown lyric file format 'srt' for '--from' (known: lrc)"},
+      {"unknown format to write",
+       {"--reverse", "--to", "txt"},
+       "",
+       "unknown lyric file format 'txt' for '--to' (known: lrc, elrc, ass, srt)"},
+      {"precision neither 2 nor 3", {"--reverse", "--to", "lrc", "--precision", "1"}, "", "precision '1' is neither"},
+      {"precision without lrc or elrc",
+       {"--reverse", "--to", "srt", "--precision", "3"},
+       "",
+       "option '--precision' needs '--to lrc' or '--to elrc'"},
   };
   for (const Row& row : rows) {
     const Outcome run = RunConverter(row.arguments, row.input);
@@ -221,6 +261,23 @@ TEST(CliMireluneConvert, RefusesAResultTheEncodingCannotWriteWithNoOutput) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "mirelune-convert: the result cannot be written in ISO-8859-1: it holds U+30A8 on line 3\n");
+}
+
+TEST(CliMireluneConvert, WarnsAboutAwkwardLrcAndStillConverts) {
+  const Outcome run = RunConverter({"--from", "lrc"}, "[00:61.00]x\n[offset:2000]\n[00:01.00]a\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "[00:61.00]x\n[00:00:00]a\n");
+  EXPECT_EQ(run.err,
+            "mirelune-convert: warning: line 1: [00:61.00] is no valid time; the line is kept as text\n"
+            "mirelune-convert: warning: line 3: [00:01.00] falls before 0 after the offset of 2000 ms; it is read "
+            "as 0\n");
+}
+
+TEST(CliMireluneConvert, WritesACompleteAssFile) {
+  const Outcome run = RunConverter({"--reverse", "--to", "ass"}, "[00:01:00]ab\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with("[Script Info]\n")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("\nDialogue: 0,0:00:01.00,0:00:01.10,Default,,0,0,0,,{\\k5}a{\\k5}b\n")) << run.out;
 }
 
 TEST(CliMireluneConvert, HelpAndVersionGoToStandardOutput) {
