@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 build=build/fuzz/fuzz
-targets=(run_conversion header_rule cli_input)
+targets=(run_conversion header_rule cli_input lrc_reader lyric_writers)
 
 for target in "${targets[@]}"; do
   work=$build/work/$target

@@ -77,6 +77,24 @@ const std::string_view kCliSeeds[] = {
     "\xF0\x9F\x8E\xB5\r",
 };
 
+// LRC files of the shapes real ones have, and the awkward ones the reader warns about.
+const std::u16string_view kLrcSeeds[] = {
+    u"\uFEFF[ti:さくら]\r\n[ar:Singer]\r\n\r\n[00:12.00]<00:12.00>さ<00:12.40>く<00:12.80>ら\r\n[00:16.20]や\r\n",
+    u"[00:05]Intro\n[00:10.5]tenths\n[00:14.045]ms\n[00:20.10][01:02.10]Chorus\n\n[00:44:50]own tag\n",
+    u"[offset:+300]\n[0:00:03.30]hours\n[00:06.30]<00:06.30>Word <00:07.00>by<00:08.40>\rplain\r",
+    u"[00:61.00]bad\n[1:2:3:4]x\n[00:01.00][00:99.00]y\n[00:01.00]a<00:70.00>b<3\n[offset:soon]\n",
+    u"[offset:-60000]\n[99:00.00]x\n[100:00.00]y\n[ 00:01.00 ]z<00:01.00><00:02.00>\n",
+    u"[00:01:00]abc\r\n[00:02:00]\\_q\\s[5]de\\w9\r\n\r\n//c\r\n@x\r\n",
+};
+
+// Scripts whose display lines and written files the writers' target checks.
+const std::u16string_view kScriptSeeds[] = {
+    u"//ti:Song\r\n//ar:Me\r\n[00:01:00]ab\\ncd\r\n\r\n[00:03:00]\\s[5]e\\e\r\n",
+    u"[00:01:00]a\\_w[500]\\nb\\_w[-900]c\\_q{\\\\N}\r\n[00:02:00]\\n\\n\r\n",
+    u"[99:59:90]ab\\_w[100]\\ec\r\n[00:01:00]\U0001D11Ea\rb\r\n[00:01:00]\\j[x\r\n]y",
+    u"[00:00:00]\\_w[99999999999]x\\_w[99999999999]y\r\n",
+};
+
 std::string Utf16Bytes(std::u16string_view text) {
   std::string bytes;
   for (const char16_t c : text) {
@@ -115,6 +133,13 @@ int main(int argc, char** argv) {
     // The conversion cases again, as the UTF-8 a file would hold (a lone surrogate as U+FFFD).
     Write(root / "cli_input", ++n, mirelune::fuzz::OptionBytes(seed.options) + mirelune::cli::EncodeUtf8(seed.text));
   }
+  for (const std::u16string_view text : kLrcSeeds) {
+    Write(root / "lrc_reader", ++n, mirelune::fuzz::OptionBytes(ConvertOptions{}) + Utf16Bytes(text));
+  }
+  for (const std::u16string_view text : kScriptSeeds) {
+    Write(root / "lyric_writers", ++n, mirelune::fuzz::OptionBytes(ConvertOptions{}) + Utf16Bytes(text));
+    Write(root / "lyric_writers", ++n, mirelune::fuzz::OptionBytes(ConvertOptions{.MasSpeed = 33}) + Utf16Bytes(text));
+  }
   // Inputs near 1 MB that push a mode towards its largest work, for the run with -max_len=1048576.
   const auto repeated = [](std::u16string_view line, std::size_t bytes) {
     std::u16string text;
@@ -134,6 +159,18 @@ int main(int argc, char** argv) {
   Write(root / "large" / "cli_input", ++n,
         mirelune::fuzz::OptionBytes(ConvertOptions{}) +
             mirelune::cli::EncodeUtf8(repeated(u"[00:01:00]あ\\w9\n", kLarge)));
+
+  // One line of many line tags before a long text (each tag copies the text), and a
+  // megabyte of Enhanced LRC; a megabyte of script for the writers.
+  Write(root / "large" / "lrc_reader", ++n,
+        mirelune::fuzz::OptionBytes(ConvertOptions{}) +
+            Utf16Bytes(repeated(u"[00:01.00]", kLarge / 2) + repeated(u"あいうえお", kLarge / 2)));
+  Write(root / "large" / "lrc_reader", ++n,
+        mirelune::fuzz::OptionBytes(ConvertOptions{}) +
+            Utf16Bytes(repeated(u"[00:01.00]<00:01.00>さ<00:01.50>く<00:02.00>ら\n", kLarge)));
+  Write(root / "large" / "lyric_writers", ++n,
+        mirelune::fuzz::OptionBytes(ConvertOptions{}) +
+            Utf16Bytes(repeated(u"[00:01:00]さくら\\nさく{\\\\}ら\r\n", kLarge)));
 
   std::printf("wrote %d seeds under %s\n", n, root.c_str());
   return 0;
