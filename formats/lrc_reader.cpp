@@ -1,6 +1,7 @@
 #include "formats/lrc_reader.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -98,6 +99,27 @@ std::optional<Millis> ReadOffset(std::u16string_view value) {
   return negative ? -offset : offset;
 }
 
+// Entries put in time order, stably, in time linear in their number: every time lies
+// below 100 minutes, under 2^24 ms, so two counting passes over 12 bits each order them.
+void SortByTime(std::vector<Entry>& entries) {
+  const auto earlier = [](const Entry& a, const Entry& b) { return a.time.millis < b.time.millis; };
+  if (std::is_sorted(entries.begin(), entries.end(), earlier)) return;
+  constexpr int kDigitBits = 12;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  static_assert(kFirstUnwritableTime < (Millis{1} << (2 * kDigitBits)));
+  std::vector<Entry> sorted(entries.size());
+  for (const int shift : {0, kDigitBits}) {
+    const auto digit = [shift](const Entry& entry) {
+      return static_cast<std::size_t>(entry.time.millis >> shift) & (kDigits - 1);
+    };
+    std::vector<std::size_t> next(kDigits + 1, 0);
+    for (const Entry& entry : entries) ++next[digit(entry) + 1];
+    for (std::size_t d = 1; d <= kDigits; ++d) next[d] += next[d - 1];
+    for (const Entry& entry : entries) sorted[next[digit(entry)]++] = entry;
+    entries.swap(sorted);
+  }
+}
+
 class Reader {
  public:
   explicit Reader(std::u16string_view file) : file_(file) {}
@@ -124,9 +146,7 @@ class Reader {
     for (Word& word : words_) {
       if (auto problem = Shift(word.time)) return Unexpected{std::move(*problem)};
     }
-    const auto earlier = [](const Entry& a, const Entry& b) { return a.time.millis < b.time.millis; };
-    if (!std::is_sorted(entries_.begin(), entries_.end(), earlier))
-      std::stable_sort(entries_.begin(), entries_.end(), earlier);
+    SortByTime(entries_);
     std::stable_sort(warnings_.begin(), warnings_.end(),
                      [](const LrcWarning& a, const LrcWarning& b) { return a.line < b.line; });
     return LrcText{Write(), std::move(warnings_)};
@@ -134,7 +154,8 @@ class Reader {
 
  private:
   void ReadLine(std::u16string_view line, std::size_t number) {
-    std::vector<WrittenTime> times;
+    std::vector<WrittenTime>& times = lineTimes_;
+    times.clear();
     std::size_t pos = 0;
     while (pos < line.size() && line[pos] == u'[') {
       const std::size_t close = TimeCharsEnd(line, pos + 1);
@@ -179,9 +200,9 @@ class Reader {
       }
       Warn(number, "the offset " + Ascii(id->value) + " is no number of milliseconds; it is kept as a comment");
     }
-    std::u16string comment(u"//");
+    std::u16string& comment = comments_.emplace_back(u"//");
     comment.append(id->key).append(u":").append(id->value);
-    plainLines_.push_back(std::move(comment));
+    plainLines_.emplace_back(comment);
   }
 
   LyricLine ReadWords(std::u16string_view text, std::size_t number) {
@@ -280,7 +301,9 @@ class Reader {
 
   std::u16string_view file_;
   Millis offset_ = 0;
-  std::vector<std::u16string> plainLines_;
+  std::vector<std::u16string_view> plainLines_;  // into the file, or into comments_
+  std::deque<std::u16string> comments_;          // ID tags written as comment lines; a deque never moves them
+  std::vector<WrittenTime> lineTimes_;           // the line tags of the line being read
   std::size_t headPlainEnd_ = 0;
   std::vector<LyricLine> lyricLines_;
   std::vector<Word> words_;

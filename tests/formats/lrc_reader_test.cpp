@@ -114,6 +114,8 @@ TEST(LrcReader, PutsRepeatedLinesInTimeOrderKeepingPlainLinesInPlace) {
       {"one entry per tag, in time order", u"[00:21.10][00:45.10]chorus\n[00:30.00]verse\n",
        u"[00:21:10]chorus\\n\r\n[00:30:00]verse\\n\r\n[00:45:10]chorus\r\n"},
       {"equal times keep the file's order", u"[00:05.00]b\n[00:05.00]a\n", u"[00:05:00]b\\n\r\n[00:05:00]a\r\n"},
+      {"times alike in their low bits", u"[00:05.000]b\n[00:00.904]a\n[01:13.000]d\n[00:09.096]c\n",
+       u"[00:00:90]a\\n\r\n[00:05:00]b\\n\r\n[00:09:10]c\\n\r\n[01:13:00]d\r\n"},
       {"a plain line follows the entry before it", u"title\n[00:20.00]late\n[00:10.00]early\nnote\n",
        u"title\r\n[00:10:00]early\r\nnote\r\n[00:20:00]late\r\n"},
   });
