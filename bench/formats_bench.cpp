@@ -55,25 +55,19 @@ std::u16string RepeatedLrc(std::size_t size) {
 
 using Work = std::function<void(const std::u16string&)>;
 
-void Run(benchmark::State& state, const std::function<std::u16string(std::size_t)>& make, std::size_t size,
-         const Work& work) {
-  const std::u16string input = make(size);
-  for (auto _ : state) work(input);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size() * sizeof(char16_t)));
-}
-
 ConvertOptions Reverse() {
   ConvertOptions options;
   options.ReverseMode = true;
   return options;
 }
 
-void RegisterAll() {
-  struct Case {
-    const char* name;
-    std::function<std::u16string(std::size_t)> make;
-    Work work;
-  };
+struct Case {
+  const char* name;
+  std::function<std::u16string(std::size_t)> make;
+  Work work;
+};
+
+const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"read_lrc/enhanced_lrc", EnhancedLrc, [](const std::u16string& in) { benchmark::DoNotOptimize(ReadLrc(in)); }},
       {"forward_of_reading/enhanced_lrc", [](std::size_t size) { return ReadLrc(EnhancedLrc(size))->text; },
@@ -98,15 +92,35 @@ void RegisterAll() {
       {"reverse/unclosed_brackets", UnclosedBrackets,
        [](const std::u16string& in) { benchmark::DoNotOptimize(RunConversion(in, Reverse())); }},
   };
-  constexpr std::size_t kSizes[] = {std::size_t{32} << 10, std::size_t{256} << 10, std::size_t{512} << 10};
-  for (const Case& c : cases) {
-    for (const std::size_t size : kSizes) {
-      benchmark::RegisterBenchmark((std::string(c.name) + "/" + std::to_string(size / 1024) + "Ki").c_str(), Run,
-                                   c.make, size, c.work)
-          ->Unit(benchmark::kMicrosecond);
-    }
-  }
+  return cases;
 }
+
+// Texts are made inside each benchmark, before its timed loop, so a filtered run makes
+// only its own. The argument is the size of the text in code units.
+void Run(benchmark::State& state, std::size_t index) {
+  const Case& c = Cases()[index];
+  const std::u16string input = c.make(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) c.work(input);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size() * sizeof(char16_t)));
+  state.SetLabel(c.name);
+}
+
+// Each case at 32 Ki, 256 Ki and 512 Ki code units, registered as the program starts.
+#define LYRIC_FILE_CASE(index, name) \
+  BENCHMARK_CAPTURE(Run, name, index)->Arg(32 << 10)->Arg(256 << 10)->Arg(512 << 10)->Unit(benchmark::kMicrosecond)
+
+LYRIC_FILE_CASE(0, read_lrc_enhanced_lrc);
+LYRIC_FILE_CASE(1, forward_of_reading_enhanced_lrc);
+LYRIC_FILE_CASE(2, read_lrc_repeated_lrc);
+LYRIC_FILE_CASE(3, forward_of_reading_repeated_lrc);
+LYRIC_FILE_CASE(4, reverse_script_lyrics);
+LYRIC_FILE_CASE(5, display_lines_script_lyrics);
+LYRIC_FILE_CASE(6, write_lrc_script_lyrics);
+LYRIC_FILE_CASE(7, write_elrc_script_lyrics);
+LYRIC_FILE_CASE(8, write_ass_script_lyrics);
+LYRIC_FILE_CASE(9, write_srt_script_lyrics);
+LYRIC_FILE_CASE(10, write_elrc_unclosed_brackets);
+LYRIC_FILE_CASE(11, reverse_unclosed_brackets);
 
 }  // namespace
 }  // namespace mirelune::bench
@@ -114,7 +128,6 @@ void RegisterAll() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  mirelune::bench::RegisterAll();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

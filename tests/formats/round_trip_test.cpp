@@ -98,7 +98,7 @@ class Generator {
                                                      u"7",  u" ",  u"、", u"ー", u"😀",  u"!", u"字"};
     std::u16string file;
     if (OneIn(3)) file += u"[ti:Title " + Tag(Between(0, 99999)) + u"]\n[ar:Artist]\n";
-    Millis time = Between(0, 3000) * 10;
+    Millis time = Millis{Between(0, 3000)} * 10;
     const int lines = Between(1, 12);
     for (int line = 0; line < lines; ++line) {
       if (line > 0 && OneIn(4)) file += u"\n";
@@ -116,12 +116,12 @@ class Generator {
           file += ch;
           units += static_cast<int>(ch.size());
         }
-        if (word + 1 < words) time = UpToHundredth(time + Millis{units} * MasSpeed + Between(0, 100) * 10);
+        if (word + 1 < words) time = UpToHundredth(time + Millis{units} * MasSpeed + Millis{Between(0, 100)} * 10);
       }
       if (enhanced && OneIn(2)) file += u"<" + Tag(time + Millis{units} * MasSpeed) + u">";
       file += OneIn(5) ? u"\r\n" : u"\n";
       // The next line also waits for the host's line break after this one.
-      time = UpToHundredth(time + Millis{units + 1} * MasSpeed + Between(0, 300) * 10);
+      time = UpToHundredth(time + Millis{units + 1} * MasSpeed + Millis{Between(0, 300)} * 10);
     }
     return file;
   }

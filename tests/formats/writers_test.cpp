@@ -34,8 +34,11 @@ std::string Describe(const LyricSheet& sheet) {
       text += Visible(shown.text);
       times += (times.empty() ? "" : " ") + std::to_string(shown.time);
     }
-    out += std::string(line.opensScriptLine ? "| " : "; ") + text + " " + std::to_string(line.start) + "-" +
-           std::to_string(line.end) + " (" + times + ")";
+    out += line.opensScriptLine ? "| " : "; ";
+    out += text;
+    out += " " + std::to_string(line.start);
+    out += "-" + std::to_string(line.end);
+    out += " (" + times + ")";
   }
   return out;
 }
