@@ -1,15 +1,19 @@
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "convert/result_limit.h"
+#include "convert/run_conversion.h"
 #include "formats/ass_writer.h"
 #include "formats/display_lines.h"
 #include "formats/elrc_writer.h"
 #include "formats/lrc_writer.h"
 #include "formats/srt_writer.h"
 #include "tests/test_text.h"
+#include "timing/time_tag.h"
 
 namespace mirelune::formats {
 namespace {
@@ -72,6 +76,52 @@ TEST(DisplayLines, SplitAtLineBreaksAndTimedAsTheHostShowsThem) {
   for (const Row& row : rows) {
     EXPECT_EQ(Describe(ReadDisplayLines(row.script, AtSpeed(50))), row.lines) << row.name;
   }
+}
+
+TEST(DisplayLines, AgreeWithTheReverseModesElementLines) {
+  // Every text element of the display lines is an element line of the reverse mode's
+  // result, at the same time tag, and no other element line shows text.
+  static constexpr std::u16string_view kPieces[] = {
+      u"a",   u"あ",   u"𝄞",      u" ",    u"\\\\",      u"\\h",     u"\\n",    u"\\e",
+      u"\\0", u"\\_q", u"\\s[5]", u"\\w3", u"\\_w[120]", u"\\_w[7]", u"\\j[x]", u"\\i[2]",
+  };
+  std::mt19937 engine(20261213);
+  std::size_t compared = 0;
+  const auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine); };
+  for (int index = 0; index < 2000; ++index) {
+    std::u16string script;
+    for (int line = between(1, 4); line > 0; --line) {
+      Millis time = Millis{between(0, 590000)} * 10;  // below 99 minutes: ten-character tags
+      script += TimeTag(time);
+      for (int piece = between(0, 12); piece > 0; --piece) script += kPieces[between(0, std::size(kPieces) - 1)];
+      script += between(0, 3) == 0 ? u"\r\n\r\n" : u"\r\n";
+    }
+    ConvertOptions options = AtSpeed(between(0, 200));
+    options.TagNW = between(0, 1) == 1;
+
+    std::vector<std::u16string> fromReverse;
+    const std::u16string reversed = RunConversion(script, options);
+    for (std::size_t start = 0; start < reversed.size();) {
+      const std::size_t end = reversed.find(u"\r\n", start);
+      const std::u16string_view line = std::u16string_view(reversed).substr(start, end - start);
+      start = end + 2;
+      const std::u16string_view element = line.size() > kTimeTagLength ? line.substr(kTimeTagLength) : u"";
+      if (element.empty() || (element.starts_with(u'\\') && element != u"\\\\")) continue;
+      fromReverse.emplace_back(line.substr(0, kTimeTagLength));
+      fromReverse.back() += element == u"\\\\" ? u"\\" : element;
+    }
+    std::vector<std::u16string> fromLines;
+    for (const DisplayLine& line : ReadDisplayLines(script, options).lines) {
+      for (const ShownText& shown : line.texts) {
+        Millis time = shown.time;
+        fromLines.push_back(TimeTag(time) + std::u16string(shown.text));
+      }
+    }
+    compared += fromLines.size();
+    ASSERT_EQ(fromLines, fromReverse) << "case " << index << ", speed " << options.MasSpeed
+                                      << (options.TagNW ? " TagNW" : "") << ", script «" << Visible(script) << "»";
+  }
+  EXPECT_GT(compared, 5000U);  // the texts did hold text elements
 }
 
 TEST(DisplayLines, RefuseWhatTheReverseModeWouldRefuse) {
