@@ -158,6 +158,14 @@ class Reader {
     times.clear();
     std::size_t pos = 0;
     while (pos < line.size() && line[pos] == u'[') {
+      // The converter's own «[mm:ss:cc]» reads as the converter reads it, fields out of
+      // range included (`[00:75:00]` is 75 s): kept as text, the forward mode would take
+      // it for a time tag all the same.
+      if (CheckTTag(line, pos)) {
+        times.push_back({ReadTTag(line, pos), line.substr(pos, kTimeTagLength), number});
+        pos += kTimeTagLength;
+        continue;
+      }
       const std::size_t close = TimeCharsEnd(line, pos + 1);
       if (close >= line.size() || line[close] != u']') break;
       const LrcTime time = ReadLrcTime(line.substr(pos + 1, close - pos - 1));

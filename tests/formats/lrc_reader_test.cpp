@@ -103,6 +103,8 @@ TEST(LrcReader, TurnsLinesIntoTimeTaggedText) {
       {"the converter's own time tags read as always", u"[00:01:00]abc\n[00:02:00]de\n",
        u"[00:01:00]abc\\n\r\n[00:02:00]de\r\n"},
       {"hours", u"[0:01:02.50]a\n", u"[01:02:50]a\r\n"},
+      {"the converter's own tag with seconds past 59 reads as the converter reads it", u"[00:75:00]a\n",
+       u"[01:15:00]a\r\n"},
       {"spaces inside the brackets", u"[ 00:01.00 ]a\n", u"[00:01:00]a\r\n"},
       {"a time-tagged line without text is a pause", u"[00:01.00]a\n[00:02.00]\n[00:03.00]b\n",
        u"[00:01:00]a\\n\r\n[00:02:00]\r\n[00:03:00]b\r\n"},
