@@ -140,15 +140,21 @@ class Reader {
     if (!entries_.empty()) entries_.back().plainEnd = plainLines_.size();
     headPlainEnd_ = entries_.empty() ? plainLines_.size() : headPlainEnd_;
 
+    // Warnings come in line order from each of three passes: reading, then the offset
+    // on line times, then on word times; merging the three keeps them in line order.
+    const auto readingWarnings = static_cast<std::ptrdiff_t>(warnings_.size());
     for (Entry& entry : entries_) {
       if (auto problem = Shift(entry.time)) return Unexpected{std::move(*problem)};
     }
+    const auto lineWarnings = static_cast<std::ptrdiff_t>(warnings_.size());
     for (Word& word : words_) {
       if (auto problem = Shift(word.time)) return Unexpected{std::move(*problem)};
     }
+    const auto byLine = [](const LrcWarning& a, const LrcWarning& b) { return a.line < b.line; };
+    std::inplace_merge(warnings_.begin(), warnings_.begin() + readingWarnings, warnings_.begin() + lineWarnings,
+                       byLine);
+    std::inplace_merge(warnings_.begin(), warnings_.begin() + lineWarnings, warnings_.end(), byLine);
     SortByTime(entries_);
-    std::stable_sort(warnings_.begin(), warnings_.end(),
-                     [](const LrcWarning& a, const LrcWarning& b) { return a.line < b.line; });
     return LrcText{Write(), std::move(warnings_)};
   }
 

@@ -170,10 +170,10 @@ TEST(LrcReader, WarnsAboutAwkwardInputAndGoesOn) {
        u"[offset:soon]\n",
        u"//offset:soon\r\n",
        {"1: the offset soon is no number"}},
-      {"warnings come in line order",
-       u"[00:61.00]a\n[offset:5000]\n[00:01.00]b\n",
-       u"[00:61.00]a\r\n[00:00:00]b\r\n",
-       {"1: [00:61.00]", "3: [00:01.00] falls before 0"}},
+      {"warnings come in line order, whichever pass finds them",
+       u"[00:09.00]x<00:01.00>y\n[00:61.00]a\n[offset:5000]\n[00:01.00]b\n",
+       u"[00:00:00]b\\n\r\n[00:04:00]x\r\n[00:00:00]y\r\n[00:61.00]a\r\n",
+       {"1: <00:01.00> falls before 0", "2: [00:61.00]", "4: [00:01.00] falls before 0"}},
   });
 }
 
