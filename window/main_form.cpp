@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTextDocument>
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -165,9 +166,13 @@ void MainForm::CreateControls() {
   Announce(ChkOmake, ChkOmake->toolTip());
 
   // Qt's own chain, for accessibility tools; focusNextPrevChild walks the same order.
-  const std::array<QWidget*, 12> tabOrder{TextIN, TextOUT,  TxtMasSpeed, ChkQTag,   OptNomalWait, OptHGWait,
-                                          ChkCTT, ChkTagNW, ChkReverse,  CmdCovert, CmdClear,     ChkOmake};
+  const std::array<QWidget*, 12> tabOrder = TabOrder();
   for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+std::array<QWidget*, 12> MainForm::TabOrder() const {
+  return {TextIN, TextOUT,  TxtMasSpeed, ChkQTag,   OptNomalWait, OptHGWait,
+          ChkCTT, ChkTagNW, ChkReverse,  CmdCovert, CmdClear,     ChkOmake};
 }
 
 void MainForm::ConnectReactions() {
@@ -226,8 +231,10 @@ void MainForm::showEvent(QShowEvent* event) {
 
 bool MainForm::focusNextPrevChild(bool next) {
   QRadioButton* const selectedOption = OptNomalWait->isChecked() ? OptNomalWait : OptHGWait;
-  const std::array<QWidget*, 11> stops{TextIN,   TextOUT,    TxtMasSpeed, ChkQTag,  selectedOption, ChkCTT,
-                                       ChkTagNW, ChkReverse, CmdCovert,   CmdClear, ChkOmake};
+  QRadioButton* const otherOption = selectedOption == OptNomalWait ? OptHGWait : OptNomalWait;
+  std::array<QWidget*, 11> stops{};
+  const std::array<QWidget*, 12> tabOrder = TabOrder();
+  std::copy_if(tabOrder.begin(), tabOrder.end(), stops.begin(), [&](QWidget* c) { return c != otherOption; });
   QWidget* current = focusWidget();
   if (current == OptNomalWait || current == OptHGWait) current = selectedOption;
   const int count = int(stops.size());

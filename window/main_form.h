@@ -5,6 +5,7 @@
 // its name, so tests and accessibility tools find it.
 
 #include <QWidget>
+#include <array>
 
 #include "convert/convert_options.h"
 
@@ -56,6 +57,8 @@ class MainForm : public QWidget {
   bool TextIN_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
   bool TextOUT_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
 
+  // The controls that take the focus, in tab order; Tab makes the two options one stop.
+  std::array<QWidget*, 12> TabOrder() const;
   void CreateControls();
   void ConnectReactions();
   bool FilterSpeedInput(QEvent* event);
