@@ -19,6 +19,7 @@
 
 #include "convert/result_limit.h"
 #include "convert/run_conversion.h"
+#include "window/font_scale.h"
 #include "window/layout_rule.h"
 #include "window/speed_field.h"
 #include "window/text_boundary.h"
@@ -26,15 +27,6 @@
 namespace mirelune {
 
 namespace {
-
-// A new control on `container`, named and placed as the form's design gives it.
-template <class Control>
-Control* Place(QWidget* container, const char* name, TwipRect place) {
-  auto* control = new Control(container);
-  control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(Pixels(place));
-  return control;
-}
 
 // A key that types characters, as opposed to Tab (focus), Esc (the cancel button),
 // Delete or a Ctrl shortcut such as paste, which edit without typing.
@@ -77,17 +69,26 @@ bool SelectAllOnCtrlA(QPlainTextEdit* box, int KeyCode, Qt::KeyboardModifiers Sh
 
 }  // namespace
 
+template <class Control>
+Control* MainForm::Place(QWidget* container, const char* name, TwipRect place) {
+  auto* control = new Control(container);
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(Pixels(place, scale));
+  designPlaces.push_back({control, place});
+  return control;
+}
+
 MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Mirelune"));
   QIcon icon;
   icon.addFile(QStringLiteral(":/mirelune/icons/mirelune-32.png"), QSize(32, 32));
   icon.addFile(QStringLiteral(":/mirelune/icons/mirelune-16.png"), QSize(16, 16));
   setWindowIcon(icon);
-  resize(kSmallestClientSize);
-  setMinimumSize(kSmallestClientSize);
-
   CreateControls();
   ConnectReactions();
+  ApplyFontScale();
+  resize(SmallestClientSize(scale));
+  setMinimumSize(SmallestClientSize(scale));
   TextIN->setFocus();
 }
 
@@ -170,6 +171,15 @@ void MainForm::CreateControls() {
   for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
 
+QStringList MainForm::Captions() const {
+  QStringList captions{Label1->text(), FrmMesSpeed->title(), FrmWait->title(), FrmOther->title()};
+  for (const QAbstractButton* button : std::array<const QAbstractButton*, 8>{
+           ChkQTag, OptNomalWait, OptHGWait, ChkCTT, ChkTagNW, ChkReverse, CmdCovert, CmdClear}) {
+    captions << button->text();
+  }
+  return captions;
+}
+
 std::array<QWidget*, 12> MainForm::TabOrder() const {
   return {TextIN, TextOUT,  TxtMasSpeed, ChkQTag,   OptNomalWait, OptHGWait,
           ChkCTT, ChkTagNW, ChkReverse,  CmdCovert, CmdClear,     ChkOmake};
@@ -229,6 +239,24 @@ void MainForm::showEvent(QShowEvent* event) {
   Form_Resize();
 }
 
+void MainForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The controls exist once the constructor is done; until then there is nothing to lay out.
+  if (event->type() == QEvent::FontChange && TextIN != nullptr) ApplyFontScale();
+}
+
+void MainForm::ApplyFontScale() {
+  const TwipScale fontScale = ScaleForFont(font(), Captions());
+  if (fontScale == scale) return;
+  // A window still at its smallest size keeps to it; one the user made larger keeps its size.
+  const bool atSmallest = size() == SmallestClientSize(scale);
+  scale = fontScale;
+  for (const DesignPlace& placed : designPlaces) placed.control->setGeometry(Pixels(placed.place, scale));
+  setMinimumSize(SmallestClientSize(scale));
+  if (atSmallest) resize(SmallestClientSize(scale));
+  Form_Resize();
+}
+
 bool MainForm::focusNextPrevChild(bool next) {
   QRadioButton* const selectedOption = OptNomalWait->isChecked() ? OptNomalWait : OptHGWait;
   QRadioButton* const otherOption = selectedOption == OptNomalWait ? OptHGWait : OptNomalWait;
@@ -254,9 +282,9 @@ bool MainForm::focusNextPrevChild(bool next) {
 
 void MainForm::Form_Resize() {
   if (isMinimized()) return;
-  const QSize corrected = size().expandedTo(kSmallestClientSize);
+  const QSize corrected = size().expandedTo(SmallestClientSize(scale));
   if (corrected != size()) resize(corrected);
-  const MovingControls<QRect> places = PixelLayout(corrected);
+  const MovingControls<QRect> places = PixelLayout(corrected, scale);
   TextIN->setGeometry(places.TextIN);
   TextOUT->setGeometry(places.TextOUT);
   FrmMesSpeed->setGeometry(places.FrmMesSpeed);
