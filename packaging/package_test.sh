@@ -39,7 +39,7 @@ done
 for file in "$desktop_entry" "$metainfo" "$root/usr/share/man/man1/mirelune-convert.1"; do
   [[ -s $file ]] || fail "${file#"$root"} is missing"
 done
-for size in 16 32 48 256; do
+for size in 16 32 48 64 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
   [[ -f $icon ]] || fail "the ${size} px icon is missing"
   file -b "$icon" | grep -q "PNG image data, $size x $size" || fail "${icon#"$root"} is not a $size x $size PNG"

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QIcon>
 #include <QInputMethodEvent>
@@ -80,9 +81,10 @@ Control* MainForm::Place(QWidget* container, const char* name, TwipRect place) {
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Mirelune"));
+  // Every size, so that a title bar or task switcher at any screen scale finds one to shrink, not to blow up.
   QIcon icon;
-  icon.addFile(QStringLiteral(":/mirelune/icons/mirelune-32.png"), QSize(32, 32));
-  icon.addFile(QStringLiteral(":/mirelune/icons/mirelune-16.png"), QSize(16, 16));
+  const QDir icons(QStringLiteral(":/mirelune/icons"));
+  for (const QString& image : icons.entryList(QDir::Files)) icon.addFile(icons.filePath(image));
   setWindowIcon(icon);
   CreateControls();
   ConnectReactions();

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QtMath>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -206,8 +208,17 @@ class MainFormTest : public QObject {
     QCOMPARE(form->size(), QSize(525, 356));
     QCOMPARE(form->minimumSize(), QSize(525, 356));
     const QList<QSize> iconSizes = form->windowIcon().availableSizes();
-    QVERIFY(iconSizes.contains(QSize(16, 16)));
-    QVERIFY(iconSizes.contains(QSize(32, 32)));
+    for (const int side : {16, 32, 48, 64, 128, 256})
+      QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+    // Sharp at this screen's scale: the icon is drawn from an image at least as large as
+    // it appears, for the sizes title bars, task switchers and menus ask for.
+    const qreal scale = form->devicePixelRatioF();
+    for (const int side : {16, 24, 32, 48, 64}) {
+      const QPixmap shown = form->windowIcon().pixmap(QSize(side, side), scale);
+      QVERIFY2(std::any_of(iconSizes.begin(), iconSizes.end(), [&](QSize s) { return s.width() >= shown.width(); }),
+               qPrintable(QStringLiteral("%1 px at scale %2 needs %3 pixels").arg(side).arg(scale).arg(shown.width())));
+      QCOMPARE(shown.width(), qCeil(side * scale));
+    }
     QVERIFY(!form->testAttribute(Qt::WA_SetFont));
     QCOMPARE(QApplication::focusWidget(), textIN());
     QCOMPARE(speed()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
