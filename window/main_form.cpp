@@ -20,6 +20,7 @@
 
 #include "convert/result_limit.h"
 #include "convert/run_conversion.h"
+#include "window/exact_text_box.h"
 #include "window/font_scale.h"
 #include "window/layout_rule.h"
 #include "window/speed_field.h"
@@ -95,8 +96,8 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
 }
 
 void MainForm::CreateControls() {
-  TextIN = Place<QPlainTextEdit>(this, "TextIN", {120, 120, 5775, 2535});
-  TextOUT = Place<QPlainTextEdit>(this, "TextOUT", {120, 2760, 5775, 2535});
+  TextIN = Place<ExactTextBox>(this, "TextIN", {120, 120, 5775, 2535});
+  TextOUT = Place<ExactTextBox>(this, "TextOUT", {120, 2760, 5775, 2535});
   SetUpTextBox(TextIN);
   SetUpTextBox(TextOUT);
 
