@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -96,6 +97,20 @@ void CheckRoom(QStringList& faults, const QWidget& control, const QString& text,
 }
 
 }  // namespace
+
+std::vector<TextArea> TextAreas(const QWidget& form) {
+  std::vector<TextArea> areas;
+  for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+    if (!button->text().isEmpty()) areas.push_back({button, TextRoom(*button)});
+  }
+  for (const QLabel* label : form.findChildren<QLabel*>()) areas.push_back({label, label->contentsRect()});
+  for (const QLineEdit* field : form.findChildren<QLineEdit*>()) areas.push_back({field, FieldTextRoom(*field)});
+  for (const QGroupBox* group : form.findChildren<QGroupBox*>()) areas.push_back({group, TitleRoom(*group)});
+  for (const QPlainTextEdit* box : form.findChildren<QPlainTextEdit*>()) {
+    areas.push_back({box->viewport(), box->viewport()->rect()});
+  }
+  return areas;
+}
 
 double HeightFactor(const QFont& font) {
   QFont design = font;

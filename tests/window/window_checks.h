@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QStringList>
 #include <QWidget>
+#include <vector>
 
 namespace window_checks {
 
@@ -15,6 +16,15 @@ double HeightFactor(const QFont& font);
 
 // The window's pixels per 15 twips, read from its smallest width (7875 twips), to a few thousandths.
 double FactorOf(const QWidget& form);
+
+// Where a control draws its text, in its own coordinates.
+struct TextArea {
+  const QWidget* control;
+  QRect rect;
+};
+
+// The text of every caption, title, label, field and box of the window.
+std::vector<TextArea> TextAreas(const QWidget& form);
 
 // Captions, group box titles, and the speed field's widest value, each measured against
 // the room the style gives its text.
