@@ -42,7 +42,8 @@ class ProgramTest : public QObject {
         << QStringList{"-style", "Fusion", "--help"} << unset << false << Start::ShowHelp;
     QTest::newRow("--version") << QStringList{"--version", "--help"} << unset << true << Start::ShowVersion;
     QTest::newRow("--help after -- is no option") << QStringList{"--", "--help"} << unset << true << Start::OpenWindow;
-    QTest::newRow("-help is Qt's, not ours") << QStringList{"-help"} << unset << true << Start::OpenWindow;
+    QTest::newRow("-help is not --help: it is left to Qt, and then stray")
+        << QStringList{"-help"} << unset << true << Start::OpenWindow;
   }
 
   void startFor() {
