@@ -8,8 +8,8 @@
 #include <QTest>
 #include <memory>
 
+#include "tests/window/window_checks.h"
 #include "window/main_form.h"
-#include "window_checks.h"
 
 namespace {
 

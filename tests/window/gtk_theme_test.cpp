@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "tests/window/window_checks.h"
 #include "window/main_form.h"
-#include "window_checks.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <map>
 #include <memory>
 
+#include "tests/window/window_checks.h"
 #include "window/main_form.h"
-#include "window_checks.h"
 
 Q_DECLARE_METATYPE(QPalette)
 
