@@ -11,7 +11,7 @@
 #include "convert/conversion.h"
 #include "convert/lyrics_header.h"
 #include "convert/result_limit.h"
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 #include "timing/code_units.h"
 
 namespace {

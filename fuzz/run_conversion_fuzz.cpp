@@ -9,7 +9,7 @@
 #include "convert/lyrics_header.h"
 #include "convert/result_limit.h"
 #include "convert/run_conversion.h"
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 #include "timing/time_tag.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/run_conversion.h"
-#include "test_text.h"
+#include "tests/test_text.h"
 #include "timing/code_units.h"
 
 namespace mirelune {
@@ -338,6 +338,7 @@ TEST(Properties, ReverseElementTimesNeverDecrease) {
   const std::uint32_t seed = Seed();
   Generator g(seed);
   int elementLines = 0;
+  int pairsCompared = 0;
   for (int index = 0; index < kCases; ++index) {
     ConvertOptions options = g.Options();
     options.ReverseMode = true;
@@ -362,12 +363,16 @@ TEST(Properties, ReverseElementTimesNeverDecrease) {
       const auto time = LeadingTime(line);
       if (time && previous) {
         EXPECT_GE(*time, *previous) << "«" << test::Visible(line) << "» goes back in time\n" << context;
+        ++pairsCompared;
       }
       if (time) ++elementLines;
       previous = time;
     }
   }
-  std::printf("%d cases, %d element lines\n", kCases, elementLines);
+  std::printf("%d cases, %d element lines, %d pairs compared\n", kCases, elementLines, pairsCompared);
+  // A reverse mode that wrote no element lines, or none the reading above recognises,
+  // would leave nothing to compare; the generated scripts give several pairs a case.
+  EXPECT_GE(pairsCompared, kCases) << "too few element lines were compared";
 }
 
 // Whether a time tag or the header key opens a line: at the start, or after a CR LF.
