@@ -10,20 +10,34 @@
 #include "convert/result_limit.h"
 #include "convert/run_conversion.h"
 #include "fuzz/fuzz_input.h"
-#include "timing/time_tag.h"
+#include "timing/code_units.h"
 
 namespace {
 
 using namespace mirelune;
 
-// Whether a time tag opens any line of `text`, lines starting at 0 and after each CR LF.
-bool HasTimeTaggedLine(std::u16string_view text) {
-  if (CheckTTag(text, 0)) return true;
+// Whether `opens` holds at the start of `text` or right after any CR LF in it.
+template <typename Opens>
+bool OpensALine(std::u16string_view text, Opens opens) {
+  if (opens(text.substr(0))) return true;
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] == u'\r' && text[i + 1] == u'\n' && CheckTTag(text, i + 2)) return true;
+    if (text[i] == u'\r' && text[i + 1] == u'\n' && opens(text.substr(i + 2))) return true;
   }
   return false;
 }
+
+// «[dd:dd:dd]» at the start of `rest`, read character by character against its pattern.
+bool OpensWithTimeTag(std::u16string_view rest) {
+  constexpr std::u16string_view kPattern = u"[99:99:99]";
+  if (rest.size() < kPattern.size()) return false;
+  for (std::size_t i = 0; i < kPattern.size(); ++i) {
+    const bool fits = kPattern[i] == u'9' ? IsAsciiDigit(rest[i]) : rest[i] == kPattern[i];
+    if (!fits) return false;
+  }
+  return true;
+}
+
+bool OpensWithHeaderKey(std::u16string_view rest) { return rest.starts_with(u"@CorviselSakuraScriptLyricsPrimary="); }
 
 }  // namespace
 
@@ -47,8 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "the result holds a lone surrogate that the input did not");
 
   // A text without a time-tagged line or a header passes the forward mode unchanged.
-  if (!options.ReverseMode && !options.OmakeMode && !options.QTag && !HasTimeTaggedLine(text) &&
-      !FindLyricsHeader(text)) {
+  // Which texts are plain is decided here without the product's own tag and header tests,
+  // so a tag test that accepts too much makes this check fail rather than skip the text.
+  if (!options.ReverseMode && !options.OmakeMode && !options.QTag && !OpensALine(text, OpensWithTimeTag) &&
+      !OpensALine(text, OpensWithHeaderKey)) {
     const std::u16string_view body = std::u16string_view(result).substr(0, text.size());
     const bool addedBreak = !text.ends_with(u"\r\n");
     fuzz::Check(body == text && result.size() == text.size() + (addedBreak ? 2 : 0),
