@@ -1,11 +1,13 @@
-// RunConversion on any text with any settings: no crash, no sanitizer report, no time
-// beyond libFuzzer's -timeout, and no character broken that the input held whole.
+// RunConversion and the late-line report on any text with any settings: no crash, no
+// sanitizer report, no time beyond libFuzzer's -timeout, and no character broken that the
+// input held whole.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "convert/late_lines.h"
 #include "convert/lyrics_header.h"
 #include "convert/result_limit.h"
 #include "convert/run_conversion.h"
@@ -59,6 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(result.ends_with(u"\r\n"), "the result does not end with CR LF");
   fuzz::Check((fuzz::LoneSurrogates(result) & ~fuzz::LoneSurrogates(text)).none(),
               "the result holds a lone surrogate that the input did not");
+
+  // The late-line report reads the same forward result and reports only lines it timed, in order.
+  const LateLineReport late = FindLateLines(text, options);
+  fuzz::Check(late.late.size() <= late.timedLines, "more late lines than timed ones");
+  for (std::size_t k = 0; k < late.late.size(); ++k) {
+    fuzz::Check(Lateness(late.late[k]) > 0, "a line reported late that is not");
+    fuzz::Check(k == 0 || late.late[k - 1].line < late.late[k].line, "late lines out of order");
+  }
 
   // A text without a time-tagged line or a header passes the forward mode unchanged.
   // Which texts are plain is decided here without the product's own tag and header tests,
