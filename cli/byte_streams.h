@@ -2,25 +2,22 @@
 // Reading the input whole and writing the output whole, so that a failure on either
 // side leaves nothing half done.
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "timing/expected.h"
+
 namespace mirelune::cli {
 
-// The bytes of an input, or why they could not be read.
-struct InputRead {
-  std::string bytes;
-  std::string problem;  // empty when `bytes` holds the whole input
+// The whole file at `path`, or the whole of standard input when there is no path; or why
+// it could not be read.
+Expected<std::string, std::string> ReadInput(const std::optional<std::string>& path);
 
-  bool ok() const { return problem.empty(); }
-};
-
-// The whole file at `path`, or the whole of standard input when there is no path.
-InputRead ReadInput(const std::optional<std::string>& path);
-
-// `bytes` written to `stream` and flushed; the system's reason when that fails.
-std::optional<std::string> WriteOutput(std::FILE* stream, std::string_view bytes);
+// The number of bytes written when all of `bytes` went to `stream` and was flushed; the
+// system's reason when that fails.
+Expected<std::size_t, std::string> WriteOutput(std::FILE* stream, std::string_view bytes);
 
 }  // namespace mirelune::cli

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "cli/encoding.h"
 #include "timing/code_units.h"
@@ -12,56 +13,100 @@ constexpr int kSpeedMax = 200;
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
-struct SpeedRead {
-  int speed = 0;
-  std::string problem;  // empty when `speed` holds the value
-};
-
 // The message speed written as `value`, or the problem with it. Only decimal digits
 // count, so "+5", " 5" and "5ms" are refused instead of half-read.
-SpeedRead ReadSpeed(std::string_view value) {
-  SpeedRead read;
-  if (value.empty()) {
-    read.problem = "option '--speed' needs a number of milliseconds (0 to 200), got an empty value";
-    return read;
-  }
+Expected<int, std::string> ReadSpeed(std::string_view value) {
+  if (value.empty())
+    return Unexpected{"option '--speed' needs a number of milliseconds (0 to 200), got an empty value"};
+  int speed = 0;
   for (const char c : value) {
-    if (!IsAsciiDigit(c)) {
-      read.problem = "speed " + Quoted(value) + " is not a number of milliseconds (0 to 200)";
-      return read;
-    }
+    if (!IsAsciiDigit(c)) return Unexpected{"speed " + Quoted(value) + " is not a number of milliseconds (0 to 200)"};
     // Once past the maximum the value stays there, so long runs of digits cannot overflow.
-    if (read.speed <= kSpeedMax) read.speed = read.speed * 10 + (c - '0');
+    if (speed <= kSpeedMax) speed = speed * 10 + (c - '0');
   }
-  if (read.speed > kSpeedMax) read.problem = "speed " + Quoted(value) + " is outside 0 to 200 milliseconds";
-  return read;
+  if (speed > kSpeedMax) return Unexpected{"speed " + Quoted(value) + " is outside 0 to 200 milliseconds"};
+  return speed;
 }
 
-// An option without a value, and the ConvertOptions field it sets.
-struct FlagOption {
+using Read = Expected<CommandLine, std::string>;
+
+// One option: its names, whether it takes a value, and what it does to the command line
+// read so far (the value is empty for an option that takes none).
+struct Option {
   std::string_view name;
-  bool ConvertOptions::*field;
-  bool setTo;
-};
-constexpr FlagOption kFlagOptions[] = {
-    {"--q-tag", &ConvertOptions::QTag, true},          {"--normal-wait", &ConvertOptions::NomalWait, true},
-    {"--no-correct", &ConvertOptions::CTT, false},     {"--tags-take-time", &ConvertOptions::TagNW, false},
-    {"--reverse", &ConvertOptions::ReverseMode, true}, {"--segment", &ConvertOptions::OmakeMode, true},
+  bool takesValue;
+  Read (*apply)(CommandLine line, std::string_view value);
 };
 
-// The flag option called `name`; null for any other name.
-const FlagOption* FindFlag(std::string_view name) {
-  for (const FlagOption& flag : kFlagOptions) {
-    if (flag.name == name) return &flag;
+constexpr Option kOptions[] = {
+    {"--speed", true,
+     [](CommandLine line, std::string_view value) -> Read {
+       const Expected<int, std::string> speed = ReadSpeed(value);
+       if (!speed) return Unexpected{speed.error()};
+       line.options.MasSpeed = *speed;
+       return line;
+     }},
+    {"--encoding", true,
+     [](CommandLine line, std::string_view value) -> Read {
+       Expected<std::string, std::string> name = CheckEncodingName(value);
+       if (!name) return Unexpected{std::move(name).error()};
+       line.encoding = std::move(*name);
+       return line;
+     }},
+    {"--q-tag", false,
+     [](CommandLine line, std::string_view) -> Read {
+       line.options.QTag = true;
+       return line;
+     }},
+    {"--normal-wait", false,
+     [](CommandLine line, std::string_view) -> Read {
+       line.options.NomalWait = true;
+       return line;
+     }},
+    {"--no-correct", false,
+     [](CommandLine line, std::string_view) -> Read {
+       line.options.CTT = false;
+       return line;
+     }},
+    {"--tags-take-time", false,
+     [](CommandLine line, std::string_view) -> Read {
+       line.options.TagNW = false;
+       return line;
+     }},
+    {"--reverse", false,
+     [](CommandLine line, std::string_view) -> Read {
+       line.options.ReverseMode = true;
+       return line;
+     }},
+    {"--segment", false,
+     [](CommandLine line, std::string_view) -> Read {
+       line.options.OmakeMode = true;
+       return line;
+     }},
+    {"--help", false,
+     [](CommandLine line, std::string_view) -> Read {
+       line.action = CliAction::ShowHelp;
+       return line;
+     }},
+    {"--version", false,
+     [](CommandLine line, std::string_view) -> Read {
+       line.action = CliAction::ShowVersion;
+       return line;
+     }},
+};
+
+// The option called `name`; null for any other name.
+const Option* FindOption(std::string_view name) {
+  for (const Option& option : kOptions) {
+    if (option.name == name) return &option;
   }
   return nullptr;
 }
 
 }  // namespace
 
-CommandLineParse ParseCommandLine(std::span<const std::string_view> arguments) {
-  CommandLineParse parse;
-  CommandLine& line = parse.commandLine;
+Expected<CommandLine, std::string> ParseCommandLine(std::span<const std::string_view> arguments) {
+  CommandLine line;
   bool optionsEnded = false;
   bool haveInput = false;
 
@@ -70,9 +115,8 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> arguments) {
     const bool isOption = !optionsEnded && argument.size() > 1 && argument.front() == '-';
     if (!isOption) {
       if (haveInput) {
-        parse.problem =
-            "more than one input file: " + Quoted(line.inputPath.value_or("-")) + " and " + Quoted(argument);
-        return parse;
+        return Unexpected{"more than one input file: " + Quoted(line.inputPath.value_or("-")) + " and " +
+                          Quoted(argument)};
       }
       haveInput = true;
       if (argument != "-") line.inputPath = std::string(argument);
@@ -86,45 +130,21 @@ CommandLineParse ParseCommandLine(std::span<const std::string_view> arguments) {
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
     const bool hasValue = equals != std::string_view::npos;
-
-    if (name == "--speed" || name == "--encoding") {
-      if (!hasValue && i + 1 == arguments.size()) {
-        parse.problem = "option " + Quoted(name) + " needs a value";
-        return parse;
-      }
-      const std::string_view value = hasValue ? argument.substr(equals + 1) : arguments[++i];
-      if (name == "--encoding") {
-        parse.problem = CheckEncodingName(value);
-        if (!parse.ok()) return parse;
-        line.encoding = std::string(value);
-        continue;
-      }
-      const SpeedRead speed = ReadSpeed(value);
-      if (!speed.problem.empty()) {
-        parse.problem = speed.problem;
-        return parse;
-      }
-      line.options.MasSpeed = speed.speed;
-      continue;
+    const Option* option = FindOption(name);
+    if (option == nullptr) return Unexpected{"unknown option " + Quoted(argument)};
+    if (hasValue && !option->takesValue) return Unexpected{"option " + Quoted(name) + " takes no value"};
+    if (option->takesValue && !hasValue && i + 1 == arguments.size()) {
+      return Unexpected{"option " + Quoted(name) + " needs a value"};
     }
-
-    const FlagOption* flag = FindFlag(name);
-    const bool isAction = name == "--help" || name == "--version";
-    if (flag == nullptr && !isAction) {
-      parse.problem = "unknown option " + Quoted(argument);
-      return parse;
-    }
-    if (hasValue) {
-      parse.problem = "option " + Quoted(name) + " takes no value";
-      return parse;
-    }
-    if (isAction) {
-      line.action = name == "--help" ? CliAction::ShowHelp : CliAction::ShowVersion;
-      return parse;
-    }
-    line.options.*(flag->field) = flag->setTo;
+    std::string_view value;
+    if (option->takesValue) value = hasValue ? argument.substr(equals + 1) : arguments[++i];
+    Read applied = option->apply(std::move(line), value);
+    if (!applied) return applied;
+    line = std::move(*applied);
+    // --help and --version act as soon as they are met, whatever follows.
+    if (line.action != CliAction::Convert) return line;
   }
-  return parse;
+  return line;
 }
 
 std::string_view UsageText() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "convert/convert_options.h"
+#include "timing/expected.h"
 
 namespace mirelune::cli {
 
@@ -20,18 +21,11 @@ struct CommandLine {
   std::optional<std::string> encoding;   // absent: UTF-8, or UTF-16 by its byte-order mark
 };
 
-// A parsed command line, or the one problem that stopped the parsing.
-struct CommandLineParse {
-  CommandLine commandLine;
-  std::string problem;  // empty when the command line is good
-
-  bool ok() const { return problem.empty(); }
-};
-
-// The arguments after the program's name read as options and at most one FILE. Options
+// The arguments after the program's name read as options and at most one FILE, or the one
+// problem that stopped the reading. Options
 // may stand before or after FILE until "--"; --help and --version act as soon as they
 // are met.
-CommandLineParse ParseCommandLine(std::span<const std::string_view> arguments);
+Expected<CommandLine, std::string> ParseCommandLine(std::span<const std::string_view> arguments);
 
 // The --help text, ending with a line break.
 std::string_view UsageText();

@@ -39,32 +39,34 @@ Encoding Utf16In(std::string_view order) { return {"UTF-16" + std::string(order)
 
 }  // namespace
 
-std::string CheckEncodingName(std::string_view name) {
+Expected<std::string, std::string> CheckEncodingName(std::string_view name) {
   const std::string quoted = "'" + std::string(name) + "'";
-  if (name.empty()) return "option '--encoding' needs the name of an encoding, got an empty value";
+  if (name.empty()) return Unexpected{"option '--encoding' needs the name of an encoding, got an empty value"};
   // iconv's suffixes would replace or drop what cannot be converted, without a word.
-  if (name.find('/') != std::string_view::npos) return "encoding " + quoted + ": a name takes no '//' suffix";
-  if (IsUtf8(name) || IsUtf16ByMark(name)) return std::string();
-  if (!IconvKnows(IconvNameFor(name))) return "unknown encoding " + quoted;
-  return std::string();
+  if (name.find('/') != std::string_view::npos)
+    return Unexpected{"encoding " + quoted + ": a name takes no '//' suffix"};
+  if (!IsUtf8(name) && !IsUtf16ByMark(name) && !IconvKnows(IconvNameFor(name))) {
+    return Unexpected{"unknown encoding " + quoted};
+  }
+  return std::string(name);
 }
 
-EncodingChoice ChooseEncoding(const std::optional<std::string>& name, std::string_view bytes) {
+Expected<Encoding, std::string> ChooseEncoding(const std::optional<std::string>& name, std::string_view bytes) {
   const bool littleEndian = bytes.starts_with(kLittleEndianMark);
   const bool bigEndian = bytes.starts_with(kBigEndianMark);
   if (!name) {
-    if (littleEndian) return {Utf16In("LE"), std::string()};
-    if (bigEndian) return {Utf16In("BE"), std::string()};
-    return {Encoding{"UTF-8", std::string()}, std::string()};
+    if (littleEndian) return Utf16In("LE");
+    if (bigEndian) return Utf16In("BE");
+    return Encoding{"UTF-8", std::string()};
   }
-  if (IsUtf8(*name)) return {Encoding{*name, std::string()}, std::string()};
+  if (IsUtf8(*name)) return Encoding{*name, std::string()};
   if (IsUtf16ByMark(*name)) {
-    if (littleEndian) return {Utf16In("LE"), std::string()};
-    if (bigEndian) return {Utf16In("BE"), std::string()};
-    return {Encoding(),
-            *name + " text must begin with a byte-order mark; name UTF-16LE or UTF-16BE for text without one"};
+    if (littleEndian) return Utf16In("LE");
+    if (bigEndian) return Utf16In("BE");
+    return Unexpected{*name +
+                      " text must begin with a byte-order mark; name UTF-16LE or UTF-16BE for text without one"};
   }
-  return {Encoding{*name, IconvNameFor(*name)}, std::string()};
+  return Encoding{*name, IconvNameFor(*name)};
 }
 
 }  // namespace mirelune::cli

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "timing/expected.h"
+
 namespace mirelune::cli {
 
 // An encoding as the converter uses it.
@@ -14,19 +16,12 @@ struct Encoding {
   std::string iconvName;  // empty for UTF-8, which the converter decodes itself
 };
 
-// The encoding chosen for one input, or why none fits it.
-struct EncodingChoice {
-  Encoding encoding;
-  std::string problem;  // empty when `encoding` is the one to use
-
-  bool ok() const { return problem.empty(); }
-};
-
-// Why `name` cannot be used with --encoding; empty when it can.
-std::string CheckEncodingName(std::string_view name);
+// `name` when --encoding can use it, or why it cannot.
+Expected<std::string, std::string> CheckEncodingName(std::string_view name);
 
 // The encoding for the input `bytes`: the one called `name` (already checked), or, with no
-// name, UTF-16 in the order of the input's byte-order mark, and UTF-8 without one.
-EncodingChoice ChooseEncoding(const std::optional<std::string>& name, std::string_view bytes);
+// name, UTF-16 in the order of the input's byte-order mark, and UTF-8 without one; or why
+// none fits.
+Expected<Encoding, std::string> ChooseEncoding(const std::optional<std::string>& name, std::string_view bytes);
 
 }  // namespace mirelune::cli

@@ -2,7 +2,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+
+#include "timing/code_units.h"
 
 namespace mirelune::cli {
 namespace {
@@ -83,42 +86,46 @@ std::u16string UnitsFromBytes(std::string_view bytes) {
   return text;
 }
 
+// The character that starts at `position`, a surrogate pair joined; none past the end.
+char32_t CharacterAt(std::u16string_view text, std::size_t position) {
+  if (position >= text.size()) return 0;
+  return PairStartsAt(text, position) ? CodePointOfPair(text[position], text[position + 1]) : text[position];
+}
+
+Unwritable UnwritableAt(std::u16string_view text, std::size_t position) {
+  const auto before = text.substr(0, position);
+  return {CharacterAt(text, position), static_cast<std::size_t>(std::count(before.begin(), before.end(), u'\n')) + 1};
+}
+
 }  // namespace
 
 bool IconvKnows(const std::string& encoding) {
   return Converter(kUnits, encoding).ok() && Converter(encoding, kUnits).ok();
 }
 
-IconvDecoding DecodeWithIconv(std::string_view bytes, const std::string& encoding) {
-  IconvDecoding decoding;
+Decoded DecodeWithIconv(std::string_view bytes, const std::string& encoding) {
   Converter converter(kUnits, encoding);
-  if (!converter.ok()) return {std::u16string(), IconvProblem::InvalidSequence, 0};
+  if (!converter.ok()) return Unexpected{BadBytes{DecodeProblem::NoCharacter, 0}};
   std::string units;
   units.reserve(bytes.size() * 2);
   const Converter::Run run = converter.Convert(bytes, units);
   if (run.error != 0) {
-    decoding.problem = run.error == EINVAL ? IconvProblem::Truncated : IconvProblem::InvalidSequence;
-    decoding.offset = run.consumed;
-    return decoding;
+    return Unexpected{
+        BadBytes{run.error == EINVAL ? DecodeProblem::Truncated : DecodeProblem::NoCharacter, run.consumed}};
   }
-  decoding.text = UnitsFromBytes(units);
-  return decoding;
+  return UnitsFromBytes(units);
 }
 
-IconvEncoding EncodeWithIconv(std::u16string_view text, const std::string& encoding) {
-  IconvEncoding encoded;
+Encoded EncodeWithIconv(std::u16string_view text, const std::string& encoding) {
   Converter converter(encoding, kUnits);
+  if (!converter.ok()) return Unexpected{Unwritable{CharacterAt(text, 0), 1}};
   const std::string units = UnitBytes(text);
-  if (!converter.ok()) return {std::string(), false, 0};
-  encoded.bytes.reserve(text.size());
-  const Converter::Run run = converter.Convert(units, encoded.bytes);
-  if (run.error != 0) {
-    // A high surrogate cut off at the end (EINVAL) cannot be written either.
-    encoded.bytes.clear();
-    encoded.ok = false;
-    encoded.position = run.consumed / 2;
-  }
-  return encoded;
+  std::string bytes;
+  bytes.reserve(text.size());
+  const Converter::Run run = converter.Convert(units, bytes);
+  // A high surrogate cut off at the end (EINVAL) cannot be written either.
+  if (run.error != 0) return Unexpected{UnwritableAt(text, run.consumed / 2)};
+  return bytes;
 }
 
 }  // namespace mirelune::cli

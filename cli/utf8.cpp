@@ -54,52 +54,41 @@ void AppendUtf8(std::string& out, char32_t value) {
   }
 }
 
-Utf8Decoding Failure(Utf8Problem problem, std::size_t offset) { return {std::u16string(), problem, offset}; }
+Unexpected<BadBytes> Failure(DecodeProblem problem, std::size_t offset) {
+  return Unexpected{BadBytes{problem, offset}};
+}
 
 }  // namespace
 
-Utf8Decoding DecodeUtf8(std::string_view bytes) {
-  Utf8Decoding result;
-  result.text.reserve(bytes.size());
+Decoded DecodeUtf8(std::string_view bytes) {
+  std::u16string text;
+  text.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto b = static_cast<unsigned char>(bytes[i]);
     if (b < 0x80) {
-      result.text.push_back(b);
+      text.push_back(b);
       ++i;
       continue;
     }
-    if (IsContinuation(b)) return Failure(Utf8Problem::StrayContinuation, i);
+    if (IsContinuation(b)) return Failure(DecodeProblem::StrayContinuation, i);
     const Lead lead = ReadLead(b);
-    if (lead.length == 0) return Failure(Utf8Problem::InvalidByte, i);
+    if (lead.length == 0) return Failure(DecodeProblem::InvalidByte, i);
 
     char32_t value = lead.bits;
     for (std::size_t k = 1; k < lead.length; ++k) {
       if (i + k >= bytes.size() || !IsContinuation(static_cast<unsigned char>(bytes[i + k]))) {
-        return Failure(Utf8Problem::Truncated, i);
+        return Failure(DecodeProblem::Truncated, i);
       }
       value = (value << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3Fu);
     }
-    if (value < kSmallestOfLength[lead.length]) return Failure(Utf8Problem::Overlong, i);
-    if (IsSurrogate(value)) return Failure(Utf8Problem::Surrogate, i);
-    if (value > 0x10FFFF) return Failure(Utf8Problem::AboveUnicode, i);
-    AppendCodePoint(result.text, value);
+    if (value < kSmallestOfLength[lead.length]) return Failure(DecodeProblem::Overlong, i);
+    if (IsSurrogate(value)) return Failure(DecodeProblem::Surrogate, i);
+    if (value > 0x10FFFF) return Failure(DecodeProblem::AboveUnicode, i);
+    AppendCodePoint(text, value);
     i += lead.length;
   }
-  return result;
-}
-
-std::string_view DescribeUtf8Problem(Utf8Problem problem) {
-  switch (problem) {
-    case Utf8Problem::None: return "no problem";
-    case Utf8Problem::StrayContinuation: return "a continuation byte without a lead byte";
-    case Utf8Problem::InvalidByte: return "a byte that is never part of UTF-8";
-    case Utf8Problem::Truncated: return "a truncated sequence";
-    case Utf8Problem::Overlong: return "an overlong form";
-    case Utf8Problem::Surrogate: return "an encoded surrogate";
-    case Utf8Problem::AboveUnicode: return "a value above U+10FFFF";
-  }
-  return "an unknown problem";
+  return text;
 }
 
 std::string EncodeUtf8(std::u16string_view text) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/encoded_conversion.h"
+#include "cli/convert_bytes.h"
 #include "cli/encoding.h"
 #include "cli/text_form.h"
 #include "cli/utf8.h"
@@ -21,20 +21,20 @@ using namespace mirelune::cli;
 
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-void CheckDecoding(std::string_view input, const Utf8Decoding& decoded) {
-  if (!decoded.ok()) {
-    fuzz::Check(decoded.offset < input.size(), "a decoding problem placed outside the input");
-    fuzz::Check(decoded.text.empty(), "a failed decoding kept text");
-    fuzz::Check(DecodeUtf8(input.substr(0, decoded.offset)).ok(), "bytes before the reported problem do not decode");
+void CheckDecoding(std::string_view input, const Decoded& decoded) {
+  if (!decoded) {
+    fuzz::Check(decoded.error().offset < input.size(), "a decoding problem placed outside the input");
+    fuzz::Check(DecodeUtf8(input.substr(0, decoded.error().offset)).has_value(),
+                "bytes before the reported problem do not decode");
     return;
   }
   // Strict decoding accepts only one spelling of each text, so encoding gives the bytes back.
-  fuzz::Check(EncodeUtf8(decoded.text) == input, "decoding then encoding changed the bytes");
-  fuzz::Check(fuzz::LoneSurrogates(decoded.text).none(), "decoding made a lone surrogate");
+  fuzz::Check(EncodeUtf8(*decoded) == input, "decoding then encoding changed the bytes");
+  fuzz::Check(fuzz::LoneSurrogates(*decoded).none(), "decoding made a lone surrogate");
 
   // Setting the form aside and putting it back is exact, whatever the line breaks.
-  const FormedText formed = ToConversionForm(decoded.text);
-  fuzz::Check(FromConversionForm(formed.body, formed.form) == decoded.text, "the text's form did not come back");
+  const FormedText formed = ToConversionForm(*decoded);
+  fuzz::Check(FromConversionForm(formed.body, formed.form) == *decoded, "the text's form did not come back");
   if (formed.form.lfLineBreaks) {
     for (std::size_t i = 0; i < formed.body.size(); ++i) {
       fuzz::Check(formed.body[i] != u'\r' || (i + 1 < formed.body.size() && formed.body[i + 1] == u'\n'),
@@ -43,28 +43,27 @@ void CheckDecoding(std::string_view input, const Utf8Decoding& decoded) {
   }
 }
 
-void CheckConversion(std::string_view input, const Utf8Decoding& decoded, const EncodedConversion& conversion) {
-  switch (conversion.status) {
-    case EncodedConversionStatus::InvalidInput:
-      fuzz::Check(!decoded.ok() && conversion.offset == decoded.offset,
-                  "the conversion's UTF-8 problem differs from the decoder's");
-      fuzz::Check(conversion.output.empty(), "invalid input gave output");
+void CheckConversion(std::string_view input, const Decoded& decoded, const Expected<std::string, Failure>& conversion) {
+  if (!conversion) {
+    const Failure& failure = conversion.error();
+    if (!decoded) {
+      fuzz::Check(failure.exitStatus == kBadUsage, "invalid UTF-8 did not end as bad input");
+      fuzz::Check(
+          failure.message.find("at byte offset " + std::to_string(decoded.error().offset) + " (") != std::string::npos,
+          "the conversion's UTF-8 problem differs from the decoder's");
       return;
-    case EncodedConversionStatus::Unwritable: fuzz::Check(false, "UTF-8 could not write a result"); return;
-    case EncodedConversionStatus::TooLarge:
-      fuzz::Check(decoded.ok(), "valid UTF-8 expected before the conversion ran");
-      fuzz::Check(conversion.output.empty(), "a result too large still gave output");
-      return;
-    case EncodedConversionStatus::Converted: break;
+    }
+    fuzz::Check(failure.exitStatus == kFailed && failure.message.find("too large") != std::string::npos,
+                "valid UTF-8 failed for another reason than a result too large");
+    return;
   }
-  fuzz::Check(decoded.ok(), "invalid UTF-8 was converted");
-  const Utf8Decoding output = DecodeUtf8(conversion.output);
-  fuzz::Check(output.ok(), "the output is not UTF-8");
-  fuzz::Check(!input.starts_with(kUtf8ByteOrderMark) || conversion.output.starts_with(kUtf8ByteOrderMark),
+  fuzz::Check(decoded.has_value(), "invalid UTF-8 was converted");
+  fuzz::Check(DecodeUtf8(*conversion).has_value(), "the output is not UTF-8");
+  fuzz::Check(!input.starts_with(kUtf8ByteOrderMark) || conversion->starts_with(kUtf8ByteOrderMark),
               "the byte-order mark was lost");
   // LF text comes out in LF: the conversion's CR LF never reaches it.
   if (input.find('\r') == std::string_view::npos) {
-    fuzz::Check(conversion.output.find('\r') == std::string::npos, "an LF text came out with CR");
+    fuzz::Check(conversion->find('\r') == std::string::npos, "an LF text came out with CR");
   }
 }
 
@@ -74,17 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::FuzzBytes bytes(data, size);
   const ConvertOptions options = fuzz::ReadOptions(bytes);
   const std::string_view input = bytes.RestAsBytes();
-  const Utf8Decoding decoded = DecodeUtf8(input);
+  const Decoded decoded = DecodeUtf8(input);
   CheckDecoding(input, decoded);
   // Without --encoding, the converter reads UTF-8 unless a UTF-16 byte-order mark opens the input.
-  const EncodingChoice choice = ChooseEncoding(std::nullopt, input);
-  fuzz::Check(choice.ok(), "no encoding chosen for an input without --encoding");
-  const EncodedConversion conversion = ConvertEncoded(input, choice.encoding, options);
-  if (choice.encoding.iconvName.empty()) {
-    CheckConversion(input, decoded, conversion);
-  } else {
-    fuzz::Check(conversion.status == EncodedConversionStatus::Converted || conversion.output.empty(),
-                "a failed UTF-16 conversion gave output");
-  }
+  const Expected<Encoding, std::string> encoding = ChooseEncoding(std::nullopt, input);
+  fuzz::Check(encoding.has_value(), "no encoding chosen for an input without --encoding");
+  const Expected<std::string, Failure> conversion = ConvertBytes(input, "standard input", *encoding, options);
+  if (encoding->iconvName.empty()) CheckConversion(input, decoded, conversion);
   return 0;
 }

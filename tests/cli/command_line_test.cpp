@@ -66,11 +66,11 @@ TEST(CliCommandLine, ReadsOptionsAndInput) {
        std::nullopt},
   };
   for (const Row& row : rows) {
-    const CommandLineParse parse = ParseCommandLine(row.arguments);
-    ASSERT_TRUE(parse.ok()) << row.name << ": " << parse.problem;
-    EXPECT_EQ(parse.commandLine.action, CliAction::Convert) << row.name;
-    EXPECT_EQ(Describe(parse.commandLine.options), Describe(row.options)) << row.name;
-    EXPECT_EQ(parse.commandLine.inputPath, row.inputPath) << row.name;
+    const Expected<CommandLine, std::string> parse = ParseCommandLine(row.arguments);
+    ASSERT_TRUE(parse.has_value()) << row.name << ": " << parse.error();
+    EXPECT_EQ(parse->action, CliAction::Convert) << row.name;
+    EXPECT_EQ(Describe(parse->options), Describe(row.options)) << row.name;
+    EXPECT_EQ(parse->inputPath, row.inputPath) << row.name;
   }
 }
 
@@ -87,9 +87,9 @@ TEST(CliCommandLine, ReadsTheEncoding) {
       {"last one wins", {"--encoding=UTF-16", "--encoding", "utf-8"}, "utf-8"},
   };
   for (const Row& row : rows) {
-    const CommandLineParse parse = ParseCommandLine(row.arguments);
-    ASSERT_TRUE(parse.ok()) << row.name << ": " << parse.problem;
-    EXPECT_EQ(parse.commandLine.encoding, row.encoding) << row.name;
+    const Expected<CommandLine, std::string> parse = ParseCommandLine(row.arguments);
+    ASSERT_TRUE(parse.has_value()) << row.name << ": " << parse.error();
+    EXPECT_EQ(parse->encoding, row.encoding) << row.name;
   }
 }
 
@@ -106,9 +106,9 @@ TEST(CliCommandLine, HelpAndVersionActWhenMet) {
       {"version after options and a file", {"--reverse", "a.txt", "--version", "b.txt"}, CliAction::ShowVersion},
   };
   for (const Row& row : rows) {
-    const CommandLineParse parse = ParseCommandLine(row.arguments);
-    ASSERT_TRUE(parse.ok()) << row.name << ": " << parse.problem;
-    EXPECT_EQ(parse.commandLine.action, row.action) << row.name;
+    const Expected<CommandLine, std::string> parse = ParseCommandLine(row.arguments);
+    ASSERT_TRUE(parse.has_value()) << row.name << ": " << parse.error();
+    EXPECT_EQ(parse->action, row.action) << row.name;
   }
 }
 
@@ -144,9 +144,10 @@ TEST(CliCommandLine, NamesTheProblem) {
       {"encoding that would replace silently", {"--encoding=SJIS//TRANSLIT"}, "takes no '//' suffix"},
   };
   for (const Row& row : rows) {
-    const CommandLineParse parse = ParseCommandLine(row.arguments);
-    EXPECT_NE(parse.problem.find(row.problem), std::string::npos)
-        << row.name << ": got \"" << parse.problem << "\", wanted \"" << row.problem << "\"";
+    const Expected<CommandLine, std::string> parse = ParseCommandLine(row.arguments);
+    ASSERT_FALSE(parse.has_value()) << row.name;
+    EXPECT_NE(parse.error().find(row.problem), std::string::npos)
+        << row.name << ": got \"" << parse.error() << "\", wanted \"" << row.problem << "\"";
   }
 }
 

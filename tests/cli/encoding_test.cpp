@@ -32,11 +32,14 @@ TEST(CliEncoding, ChecksTheNameGivenToEncoding) {
       {"ignoring suffix", "EUC-JP//IGNORE", "takes no '//' suffix"},
   };
   for (const Row& row : rows) {
-    const std::string problem = CheckEncodingName(row.encoding);
+    const Expected<std::string, std::string> checked = CheckEncodingName(row.encoding);
     if (row.problem.empty()) {
-      EXPECT_EQ(problem, "") << row.name;
+      ASSERT_TRUE(checked.has_value()) << row.name << ": " << checked.error();
+      EXPECT_EQ(*checked, row.encoding) << row.name;
     } else {
-      EXPECT_NE(problem.find(row.problem), std::string::npos) << row.name << ": got \"" << problem << "\"";
+      ASSERT_FALSE(checked.has_value()) << row.name;
+      EXPECT_NE(checked.error().find(row.problem), std::string::npos)
+          << row.name << ": got \"" << checked.error() << "\"";
     }
   }
 }
@@ -72,15 +75,16 @@ TEST(CliEncoding, ChoosesByNameOrByteOrderMark) {
       {"EUC-JP as named", "EUC-JP", "", "EUC-JP", "EUC-JP"},
   };
   for (const Row& row : rows) {
-    const EncodingChoice choice = ChooseEncoding(row.encoding, row.bytes);
+    const Expected<Encoding, std::string> choice = ChooseEncoding(row.encoding, row.bytes);
     if (row.label.empty()) {
-      EXPECT_NE(choice.problem.find("must begin with a byte-order mark"), std::string::npos)
-          << row.name << ": got \"" << choice.problem << "\"";
+      ASSERT_FALSE(choice.has_value()) << row.name << ": got " << choice->label;
+      EXPECT_NE(choice.error().find("must begin with a byte-order mark"), std::string::npos)
+          << row.name << ": got \"" << choice.error() << "\"";
       continue;
     }
-    ASSERT_TRUE(choice.ok()) << row.name << ": " << choice.problem;
-    EXPECT_EQ(choice.encoding.label, row.label) << row.name;
-    EXPECT_EQ(choice.encoding.iconvName, row.iconvName) << row.name;
+    ASSERT_TRUE(choice.has_value()) << row.name << ": " << choice.error();
+    EXPECT_EQ(choice->label, row.label) << row.name;
+    EXPECT_EQ(choice->iconvName, row.iconvName) << row.name;
   }
 }
 

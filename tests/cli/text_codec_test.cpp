@@ -52,12 +52,13 @@ TEST(CliTextCodec, EveryEncodingReadsAndWritesTheSameText) {
       {"empty", &kCp932, "", u""},
   };
   for (const Row& row : rows) {
-    const TextDecoding decoded = Decode(row.bytes, *row.encoding);
-    ASSERT_TRUE(decoded.ok()) << row.name << ": " << decoded.problem << " at " << decoded.offset;
-    EXPECT_EQ(decoded.text, row.text) << row.name << ": got " << test::Visible(decoded.text);
-    const TextEncoding encoded = Encode(row.text, *row.encoding);
-    ASSERT_TRUE(encoded.ok) << row.name << ": U+" << std::hex << unsigned(encoded.character);
-    EXPECT_EQ(encoded.bytes, row.bytes) << row.name << ": got " << Hex(encoded.bytes);
+    const Decoded decoded = Decode(row.bytes, *row.encoding);
+    ASSERT_TRUE(decoded.has_value()) << row.name << ": " << DescribeDecodeProblem(decoded.error().problem) << " at "
+                                     << decoded.error().offset;
+    EXPECT_EQ(*decoded, row.text) << row.name << ": got " << test::Visible(*decoded);
+    const Encoded encoded = Encode(row.text, *row.encoding);
+    ASSERT_TRUE(encoded.has_value()) << row.name << ": U+" << std::hex << unsigned(encoded.error().character);
+    EXPECT_EQ(*encoded, row.bytes) << row.name << ": got " << Hex(*encoded);
   }
 }
 
@@ -81,11 +82,11 @@ TEST(CliTextCodec, NamesTheByteOffsetOfBadInput) {
       {"UTF-16LE: odd byte at the end", &kUtf16Le, std::string_view("a\0b", 3), 2, "a truncated sequence"},
   };
   for (const Row& row : rows) {
-    const TextDecoding decoded = Decode(row.bytes, *row.encoding);
-    EXPECT_FALSE(decoded.ok()) << row.name;
-    EXPECT_EQ(decoded.offset, row.offset) << row.name << ": " << decoded.problem;
-    EXPECT_NE(decoded.problem.find(row.problem), std::string::npos) << row.name << ": got " << decoded.problem;
-    EXPECT_TRUE(decoded.text.empty()) << row.name;
+    const Decoded decoded = Decode(row.bytes, *row.encoding);
+    ASSERT_FALSE(decoded.has_value()) << row.name << ": got " << test::Visible(*decoded);
+    const std::string_view problem = DescribeDecodeProblem(decoded.error().problem);
+    EXPECT_EQ(decoded.error().offset, row.offset) << row.name << ": " << problem;
+    EXPECT_NE(problem.find(row.problem), std::string::npos) << row.name << ": got " << problem;
   }
 }
 
@@ -105,11 +106,11 @@ TEST(CliTextCodec, RefusesACharacterTheEncodingCannotWrite) {
       {"UTF-16 refuses a lone surrogate", &kUtf16Le, u"ab\xD83C", 0xD83C, 1},
   };
   for (const Row& row : rows) {
-    const TextEncoding encoded = Encode(row.text, *row.encoding);
-    EXPECT_FALSE(encoded.ok) << row.name;
-    EXPECT_EQ(encoded.character, row.character) << row.name << ": got U+" << std::hex << unsigned(encoded.character);
-    EXPECT_EQ(encoded.line, row.line) << row.name;
-    EXPECT_TRUE(encoded.bytes.empty()) << row.name << ": " << Hex(encoded.bytes);
+    const Encoded encoded = Encode(row.text, *row.encoding);
+    ASSERT_FALSE(encoded.has_value()) << row.name << ": " << Hex(*encoded);
+    EXPECT_EQ(encoded.error().character, row.character)
+        << row.name << ": got U+" << std::hex << unsigned(encoded.error().character);
+    EXPECT_EQ(encoded.error().line, row.line) << row.name;
   }
 }
 
@@ -117,11 +118,12 @@ TEST(CliTextCodec, LongTextsCrossTheConversionBuffer) {
   std::u16string text;
   for (int i = 0; i < 20000; ++i) text += u"[00:01:00]あいう\\w9\r\n";
   for (const Encoding* encoding : {&kUtf16Le, &kCp932, &kEucJp}) {
-    const TextEncoding encoded = Encode(text, *encoding);
-    ASSERT_TRUE(encoded.ok) << encoding->label;
-    const TextDecoding decoded = Decode(encoded.bytes, *encoding);
-    ASSERT_TRUE(decoded.ok()) << encoding->label << ": " << decoded.problem << " at " << decoded.offset;
-    EXPECT_EQ(decoded.text, text) << encoding->label;
+    const Encoded encoded = Encode(text, *encoding);
+    ASSERT_TRUE(encoded.has_value()) << encoding->label;
+    const Decoded decoded = Decode(*encoded, *encoding);
+    ASSERT_TRUE(decoded.has_value()) << encoding->label << ": " << DescribeDecodeProblem(decoded.error().problem)
+                                     << " at " << decoded.error().offset;
+    EXPECT_EQ(*decoded, text) << encoding->label;
   }
 }
 

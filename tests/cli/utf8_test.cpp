@@ -37,9 +37,10 @@ TEST(CliUtf8, DecodesWellFormedText) {
       {"largest value", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
   };
   for (const Row& row : rows) {
-    const Utf8Decoding decoded = DecodeUtf8(row.bytes);
-    EXPECT_TRUE(decoded.ok()) << row.name << ": " << DescribeUtf8Problem(decoded.problem) << " at " << decoded.offset;
-    EXPECT_EQ(decoded.text, row.text) << row.name << ": got " << test::Visible(decoded.text);
+    const Decoded decoded = DecodeUtf8(row.bytes);
+    ASSERT_TRUE(decoded.has_value()) << row.name << ": " << DescribeDecodeProblem(decoded.error().problem) << " at "
+                                     << decoded.error().offset;
+    EXPECT_EQ(*decoded, row.text) << row.name << ": got " << test::Visible(*decoded);
   }
 }
 
@@ -47,38 +48,39 @@ TEST(CliUtf8, NamesTheFirstBadSequenceAndItsOffset) {
   struct Row {
     const char* name;
     std::string_view bytes;
-    Utf8Problem problem;
+    DecodeProblem problem;
     std::size_t offset;
   };
   const Row rows[] = {
-      {"stray continuation", "ab\x80", Utf8Problem::StrayContinuation, 2},
-      {"continuation after a whole character", "\xC3\xA9\xA9", Utf8Problem::StrayContinuation, 2},
-      {"F8 never appears", "a\xF8\x88\x80\x80\x80", Utf8Problem::InvalidByte, 1},
-      {"FF never appears", "\xFF", Utf8Problem::InvalidByte, 0},
-      {"two-byte cut by the end", "abc\xC3", Utf8Problem::Truncated, 3},
-      {"three-byte cut by the end", "\xE3\x81", Utf8Problem::Truncated, 0},
-      {"four-byte cut by the end", "x\xF0\x9F\x8E", Utf8Problem::Truncated, 1},
+      {"stray continuation", "ab\x80", DecodeProblem::StrayContinuation, 2},
+      {"continuation after a whole character", "\xC3\xA9\xA9", DecodeProblem::StrayContinuation, 2},
+      {"F8 never appears", "a\xF8\x88\x80\x80\x80", DecodeProblem::InvalidByte, 1},
+      {"FF never appears", "\xFF", DecodeProblem::InvalidByte, 0},
+      {"two-byte cut by the end", "abc\xC3", DecodeProblem::Truncated, 3},
+      {"three-byte cut by the end", "\xE3\x81", DecodeProblem::Truncated, 0},
+      {"four-byte cut by the end", "x\xF0\x9F\x8E", DecodeProblem::Truncated, 1},
       {"three-byte cut by ASCII",
        "\xE3\x81"
        "a\xE3\x81\x82",
-       Utf8Problem::Truncated, 0},
-      {"lead byte after a lead byte", "\xC3\xC3\xA9", Utf8Problem::Truncated, 0},
-      {"overlong NUL in two bytes", "ok\xC0\x80", Utf8Problem::Overlong, 2},
-      {"overlong slash", "\xC1\xBF", Utf8Problem::Overlong, 0},
-      {"overlong in three bytes", "\xE0\x9F\xBF", Utf8Problem::Overlong, 0},
-      {"overlong in four bytes", "\xF0\x8F\xBF\xBF", Utf8Problem::Overlong, 0},
-      {"first high surrogate", "\xED\xA0\x80", Utf8Problem::Surrogate, 0},
-      {"last low surrogate", "ab\xED\xBF\xBF", Utf8Problem::Surrogate, 2},
-      {"surrogate pair written as two", "\xED\xA0\xBD\xED\xBE\xB5", Utf8Problem::Surrogate, 0},
-      {"just above U+10FFFF", "\xF4\x90\x80\x80", Utf8Problem::AboveUnicode, 0},
-      {"F5 lead", "a\xF5\x80\x80\x80", Utf8Problem::AboveUnicode, 1},
-      {"first of several problems wins", "a\xE3\x81\x82\xC0\x80\xFF", Utf8Problem::Overlong, 4},
+       DecodeProblem::Truncated, 0},
+      {"lead byte after a lead byte", "\xC3\xC3\xA9", DecodeProblem::Truncated, 0},
+      {"overlong NUL in two bytes", "ok\xC0\x80", DecodeProblem::Overlong, 2},
+      {"overlong slash", "\xC1\xBF", DecodeProblem::Overlong, 0},
+      {"overlong in three bytes", "\xE0\x9F\xBF", DecodeProblem::Overlong, 0},
+      {"overlong in four bytes", "\xF0\x8F\xBF\xBF", DecodeProblem::Overlong, 0},
+      {"first high surrogate", "\xED\xA0\x80", DecodeProblem::Surrogate, 0},
+      {"last low surrogate", "ab\xED\xBF\xBF", DecodeProblem::Surrogate, 2},
+      {"surrogate pair written as two", "\xED\xA0\xBD\xED\xBE\xB5", DecodeProblem::Surrogate, 0},
+      {"just above U+10FFFF", "\xF4\x90\x80\x80", DecodeProblem::AboveUnicode, 0},
+      {"F5 lead", "a\xF5\x80\x80\x80", DecodeProblem::AboveUnicode, 1},
+      {"first of several problems wins", "a\xE3\x81\x82\xC0\x80\xFF", DecodeProblem::Overlong, 4},
   };
   for (const Row& row : rows) {
-    const Utf8Decoding decoded = DecodeUtf8(row.bytes);
-    EXPECT_EQ(decoded.problem, row.problem) << row.name << ": got " << DescribeUtf8Problem(decoded.problem);
-    EXPECT_EQ(decoded.offset, row.offset) << row.name;
-    EXPECT_TRUE(decoded.text.empty()) << row.name;
+    const Decoded decoded = DecodeUtf8(row.bytes);
+    ASSERT_FALSE(decoded.has_value()) << row.name << ": got " << test::Visible(*decoded);
+    EXPECT_EQ(decoded.error().problem, row.problem)
+        << row.name << ": got " << DescribeDecodeProblem(decoded.error().problem);
+    EXPECT_EQ(decoded.error().offset, row.offset) << row.name;
   }
 }
 
@@ -115,9 +117,10 @@ TEST(CliUtf8, EveryScalarValueSurvivesTheRoundTrip) {
       all.push_back(LowSurrogateOf(c));
     }
   }
-  const Utf8Decoding decoded = DecodeUtf8(EncodeUtf8(all));
-  ASSERT_TRUE(decoded.ok()) << DescribeUtf8Problem(decoded.problem) << " at " << decoded.offset;
-  EXPECT_EQ(decoded.text, all);
+  const Decoded decoded = DecodeUtf8(EncodeUtf8(all));
+  ASSERT_TRUE(decoded.has_value()) << DescribeDecodeProblem(decoded.error().problem) << " at "
+                                   << decoded.error().offset;
+  EXPECT_EQ(*decoded, all);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// A conversion from bytes to bytes in one encoding: the text decoded, its outer form set
+// aside, converted, put back into its form and written in the same encoding, whole or not
+// at all.
+
+#include <string>
+#include <string_view>
+
+#include "cli/encoding.h"
+#include "convert/convert_options.h"
+#include "timing/expected.h"
+
+namespace mirelune::cli {
+
+// Exit statuses: 1 the conversion or the output failed; 2 bad usage or bad input.
+inline constexpr int kFailed = 1;
+inline constexpr int kBadUsage = 2;
+
+// Why the converter stops: the one line it prints and the status it exits with.
+struct Failure {
+  int exitStatus;
+  std::string message;  // without the program's name
+};
+
+// `input` read in `encoding`, converted with `options` and written in `encoding`; or why
+// not. `inputName` names the input in messages.
+Expected<std::string, Failure> ConvertBytes(std::string_view input, std::string_view inputName,
+                                            const Encoding& encoding, const ConvertOptions& options);
+
+}  // namespace mirelune::cli
