@@ -1,6 +1,7 @@
 #pragma once
 // A script line read element by element, as the reverse mode stamps it: one tag, one
-// escaped backslash, or one character, a surrogate pair whole.
+// escaped backslash, or one character, a surrogate pair whole (split, it would be
+// written as two broken characters).
 
 #include <cstddef>
 
@@ -17,11 +18,12 @@ struct Element {
 
 // The element that starts at s of `text`; s must lie within it.
 inline Element ElementAt(ScriptTiming& timing, BracketText& text, std::size_t s) {
+  // Only a backslash begins a tag or an escaped backslash.
+  if (text.text()[s] != u'\\') return {PairStartsAt(text.text(), s) ? std::size_t{2} : std::size_t{1}, false};
   const std::ptrdiff_t r = timing.TagCheck(text, s);
   if (r > 0) return {static_cast<std::size_t>(r) + 1, true};
   if (r == -1) return {2, false};
-  // A surrogate pair is one element: split, it would write two broken characters.
-  return {PairStartsAt(text.text(), s) ? std::size_t{2} : std::size_t{1}, false};
+  return {1, false};
 }
 
 }  // namespace mirelune

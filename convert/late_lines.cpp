@@ -33,7 +33,8 @@ Millis DisplayTime(ScriptTiming& timing, std::u16string_view text) {
 // element, stamping each with the time the host reaches it.
 class ScriptLineWalk {
  public:
-  ScriptLineWalk(ScriptTiming& timing, BracketText& script) : timing_(timing), script_(script) {}
+  ScriptLineWalk(ScriptTiming& timing, BracketText& script, int MasSpeed)
+      : timing_(timing), script_(script), masSpeed_(MasSpeed) {}
 
   // Starts over at the script line that begins at `lineStart`; false when no time tag opens it.
   bool Start(std::size_t lineStart) {
@@ -53,9 +54,15 @@ class ScriptLineWalk {
       if (t_ < 0) t_ = 0;
       const Element element = ElementAt(timing_, script_, s_);
       if (s_ >= from && !element.isTag) return t_;
-      const std::u16string_view text = result.substr(s_, element.length);
-      t_ = SaturatingAdd(t_, timing_.MesLag(text));
-      t_ = SaturatingAdd(t_, timing_.InnerWait(text));
+      if (result[s_] != u'\\') {
+        // A character without a backslash holds no tag and no wait: a display unit for each
+        // code unit, as MesLag counts it, without building the text MesLag counts.
+        t_ = SaturatingAdd(t_, SaturatingMul(element.length, masSpeed_));
+      } else {
+        const std::u16string_view text = result.substr(s_, element.length);
+        t_ = SaturatingAdd(t_, timing_.MesLag(text));
+        t_ = SaturatingAdd(t_, timing_.InnerWait(text));
+      }
       s_ += element.length;
     }
     return std::nullopt;
@@ -64,6 +71,7 @@ class ScriptLineWalk {
  private:
   ScriptTiming& timing_;
   BracketText& script_;
+  Millis masSpeed_;
   Millis t_ = 0;
   std::size_t s_ = 0;
 };
@@ -91,7 +99,7 @@ LateLineReport FindLateLines(std::u16string_view text, const ConvertOptions& opt
 
   ScriptTiming timing(options.MasSpeed, options.TagNW);
   BracketText script(result);
-  ScriptLineWalk walk(timing, script);
+  ScriptLineWalk walk(timing, script, options.MasSpeed);
   // The correction rewrites only time tags, so the input's lines stand where the converted text's do.
   std::optional<Line> inputLine = LineAt(text, 0);
   std::size_t inputIndex = 0;
@@ -103,30 +111,30 @@ LateLineReport FindLateLines(std::u16string_view text, const ConvertOptions& opt
     for (; inputIndex < line.line && inputLine; ++inputIndex) inputLine = LineAt(text, inputLine->next());
     if (!inputLine) break;
     const Millis tag = ReadTTag(text, inputLine->start);
-    const std::u16string_view lineText = result.substr(line.textStart, line.textLength);
 
     // A script line holds the first line of a block and those joined after it.
     if (!line.followsLine) {
       while (scriptLine && scriptLine->end < line.textStart) scriptLine = LineAt(result, scriptLine->next());
       walking = scriptLine && walk.Start(scriptLine->start);
     }
-    Millis textBefore = 0;
-    Millis gap = 0;
-    if (line.followsLine) {
-      const JoinedLine& before = joined[k - 1];
-      textBefore = DisplayTime(timing, result.substr(before.textStart, before.textLength));
-      gap = SaturatingSub(tag, previousTag);
-    } else {
-      textBefore = DisplayTime(timing, timing.HeadTag(lineText));
-    }
+    const Millis tagBefore = previousTag;
     previousTag = tag;
 
     const std::optional<Millis> shown =
         walking ? walk.FirstCharacter(line.textStart, line.textStart + line.textLength) : std::nullopt;
     if (!shown) continue;
     ++report.timedLines;
-    const LateLine late{inputIndex + 1, tag, *shown, textBefore, gap};
-    if (Lateness(late) > 0) report.late.push_back(late);
+    LateLine late{inputIndex + 1, tag, *shown, 0, 0};
+    if (Lateness(late) <= 0) continue;
+    // What the author compares: the text before against the gap, counted only for late lines.
+    if (line.followsLine) {
+      const JoinedLine& before = joined[k - 1];
+      late.textBefore = DisplayTime(timing, result.substr(before.textStart, before.textLength));
+      late.gap = SaturatingSub(tag, tagBefore);
+    } else {
+      late.textBefore = DisplayTime(timing, timing.HeadTag(result.substr(line.textStart, line.textLength)));
+    }
+    report.late.push_back(late);
   }
   return report;
 }
