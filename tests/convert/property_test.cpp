@@ -266,9 +266,9 @@ TEST(Properties, LateLinesAreTheLinesTheReverseModeStampsLate) {
     const int blocks = g.Between(1, 3);
     for (int block = 0; block < blocks; ++block) {
       const int count = g.Between(1, 5);
-      std::int64_t time = 10 * g.Between(0, 6000);
+      std::int64_t time = std::int64_t{10} * g.Between(0, 6000);
       for (int line = 0; line < count; ++line) {
-        time += 10 * g.Between(0, 60);
+        time += std::int64_t{10} * g.Between(0, 60);
         text += TimeTagFor(time);
         LineExpected expected{++number, time, std::nullopt};
         const int pieces = g.Between(0, 7);
