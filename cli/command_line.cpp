@@ -83,6 +83,11 @@ constexpr Option kOptions[] = {
        line.options.OmakeMode = true;
        return line;
      }},
+    {"--quiet", false,
+     [](CommandLine line, std::string_view) -> Read {
+       line.quiet = true;
+       return line;
+     }},
     {"--help", false,
      [](CommandLine line, std::string_view) -> Read {
        line.action = CliAction::ShowHelp;
@@ -167,6 +172,8 @@ std::string_view UsageText() {
          "  --tags-take-time  no-wait tags take display time like other tags\n"
          "  --reverse         convert SakuraScript back to time-tagged lines\n"
          "  --segment         split plain lyrics into pieces, one per line\n"
+         "  --quiet           print no warnings (the forward mode warns of every line the\n"
+         "                    host will show later than its time tag)\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
          "  --                end of options; the next argument is FILE\n"

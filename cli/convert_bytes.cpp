@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "cli/late_line_warnings.h"
 #include "cli/text_codec.h"
 #include "cli/text_form.h"
+#include "convert/late_lines.h"
 #include "convert/result_limit.h"
 #include "convert/run_conversion.h"
 
@@ -19,37 +21,46 @@ std::string CodePointName(char32_t character) {
   return name;
 }
 
-// `text` converted with `options`, in the byte-order mark and line breaks it came in.
-// `text` is taken by value so that its memory is given back before the result grows.
-std::u16string ConvertKeepingForm(std::u16string text, const ConvertOptions& options) {
+struct ConvertedText {
+  std::u16string text;
+  std::vector<std::string> warnings;
+};
+
+// `text` converted with `options`, in the byte-order mark and line breaks it came in, and
+// with `warn` the warnings about it. `text` is taken by value so that its memory is given
+// back before the result grows.
+ConvertedText ConvertKeepingForm(std::u16string text, const ConvertOptions& options, bool warn) {
   const FormedText formed = ToConversionForm(text);
   text = std::u16string();
-  return FromConversionForm(RunConversion(formed.body, options), formed.form);
+  ConvertedText converted{FromConversionForm(RunConversion(formed.body, options), formed.form), {}};
+  // The conversion's lines are the file's: only line breaks and the byte-order mark were set aside.
+  if (warn) converted.warnings = LateLineWarnings(FindLateLines(formed.body, options));
+  return converted;
 }
 
 }  // namespace
 
-Expected<std::string, Failure> ConvertBytes(std::string_view input, std::string_view inputName,
-                                            const Encoding& encoding, const ConvertOptions& options) {
+Expected<Converted, Failure> ConvertBytes(std::string_view input, std::string_view inputName, const Encoding& encoding,
+                                          const ConvertOptions& options, bool warn) {
   Decoded decoded = Decode(input, encoding);
   if (!decoded) {
     return Unexpected{Failure{kBadUsage, std::string(inputName) + ": invalid " + encoding.label + " at byte offset " +
                                              std::to_string(decoded.error().offset) + " (" +
                                              std::string(DescribeDecodeProblem(decoded.error().problem)) + ")"}};
   }
-  std::u16string result;
+  ConvertedText result;
   try {
-    result = ConvertKeepingForm(std::move(*decoded), options);
+    result = ConvertKeepingForm(std::move(*decoded), options, warn);
   } catch (const ConversionTooLarge&) {
     return Unexpected{Failure{kFailed, "the conversion cannot complete: its result would be too large"}};
   }
-  Encoded encoded = Encode(result, encoding);
+  Encoded encoded = Encode(result.text, encoding);
   if (!encoded) {
     return Unexpected{Failure{kFailed, "the result cannot be written in " + encoding.label + ": it holds " +
                                            CodePointName(encoded.error().character) + " on line " +
                                            std::to_string(encoded.error().line)}};
   }
-  return std::move(*encoded);
+  return Converted{std::move(*encoded), std::move(result.warnings)};
 }
 
 }  // namespace mirelune::cli

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/encoding.h"
 #include "convert/convert_options.h"
@@ -22,9 +23,16 @@ struct Failure {
   std::string message;  // without the program's name
 };
 
+// A finished conversion: what goes to standard output, and the warnings to print after it.
+struct Converted {
+  std::string output;
+  std::vector<std::string> warnings;  // one line each, without the program's name
+};
+
 // `input` read in `encoding`, converted with `options` and written in `encoding`; or why
-// not. `inputName` names the input in messages.
-Expected<std::string, Failure> ConvertBytes(std::string_view input, std::string_view inputName,
-                                            const Encoding& encoding, const ConvertOptions& options);
+// not. `inputName` names the input in messages. With `warn`, the forward mode also finds
+// the lines the host shows late (see LateLineWarnings); without it, nothing is looked for.
+Expected<Converted, Failure> ConvertBytes(std::string_view input, std::string_view inputName, const Encoding& encoding,
+                                          const ConvertOptions& options, bool warn);
 
 }  // namespace mirelune::cli
