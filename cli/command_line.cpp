@@ -104,6 +104,11 @@ constexpr Option kOptions[] = {
        line.files.precision = *precision;
        return line;
      }},
+    {"--quiet", false,
+     [](CommandLine line, std::string_view) -> Read {
+       line.quiet = true;
+       return line;
+     }},
     {"--help", false,
      [](CommandLine line, std::string_view) -> Read {
        line.action = CliAction::ShowHelp;
@@ -195,6 +200,8 @@ std::string_view UsageText() {
          "  --to FORMAT       with --reverse, write the result as a lyric file: lrc,\n"
          "                    elrc (Enhanced LRC), ass (karaoke with \\k) or srt\n"
          "  --precision 2|3   digits of a second in lrc and elrc times (default 2)\n"
+         "  --quiet           print no warnings (the forward mode warns of every line the\n"
+         "                    host will show later than its time tag)\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
          "  --                end of options; the next argument is FILE\n"

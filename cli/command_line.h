@@ -20,6 +20,7 @@ struct CommandLine {
   ConvertOptions options;
   std::optional<std::string> inputPath;  // absent: read standard input (also for "-")
   std::optional<std::string> encoding;   // absent: UTF-8, or UTF-16 by its byte-order mark
+  bool quiet = false;                    // print no warnings
   LyricFiles files;                      // the lyric files read or written instead of the converter's own text
 };
 

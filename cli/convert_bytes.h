@@ -24,15 +24,17 @@ struct Failure {
   std::string message;  // without the program's name
 };
 
-// `input` read in `encoding`, converted with `options` and written in `encoding`; or why
-// not. `inputName` names the input in messages.
-Expected<std::string, Failure> ConvertBytes(std::string_view input, std::string_view inputName,
-                                            const Encoding& encoding, const ConvertOptions& options);
+// A finished conversion: what goes to standard output, and the warnings to print after it.
+struct Converted {
+  std::string output;
+  std::vector<std::string> warnings;  // one line each, without the program's name
+};
 
-// The same with lyric files: the input read as `files.from`, or the result written as
-// `files.to`. Each warning about the input is added to `warnings` as one line.
-Expected<std::string, Failure> ConvertBytes(std::string_view input, std::string_view inputName,
-                                            const Encoding& encoding, const ConvertOptions& options,
-                                            const LyricFiles& files, std::vector<std::string>& warnings);
+// `input` read in `encoding`, converted with `options` and written in `encoding`; or why
+// not. `inputName` names the input in messages. With `warn`, the forward mode also finds
+// the lines the host shows late (see LateLineWarnings), and an LRC input's reader warns;
+// without it, nothing is looked for. `files` reads or writes lyric files (see LyricFiles).
+Expected<Converted, Failure> ConvertBytes(std::string_view input, std::string_view inputName, const Encoding& encoding,
+                                          const ConvertOptions& options, bool warn, const LyricFiles& files = {});
 
 }  // namespace mirelune::cli

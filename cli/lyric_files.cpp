@@ -1,5 +1,7 @@
 #include "cli/lyric_files.h"
 
+#include "cli/late_line_warnings.h"
+#include "convert/late_lines.h"
 #include "convert/run_conversion.h"
 #include "formats/ass_writer.h"
 #include "formats/display_lines.h"
@@ -53,29 +55,32 @@ std::optional<std::string> CheckLyricFiles(const LyricFiles& files, const Conver
   return std::nullopt;
 }
 
-Expected<std::u16string, std::string> ConvertLyricFiles(std::u16string_view body, const ConvertOptions& options,
-                                                        const LyricFiles& files, std::vector<std::string>& warnings) {
+Expected<LyricConversion, std::string> ConvertLyricFiles(std::u16string_view body, const ConvertOptions& options,
+                                                         const LyricFiles& files, bool warn) {
   if (files.from) {
     const auto read = formats::ReadLrc(body);
-    if (!read) {
-      return Unexpected{"line " + std::to_string(read.error().line) + ": " + read.error().message};
-    }
+    if (!read) return Unexpected{"line " + std::to_string(read.error().line) + ": " + read.error().message};
+    LyricConversion converted{RunConversion(read->text, options), {}};
+    if (!warn) return converted;
     for (const formats::LrcWarning& warning : read->warnings) {
-      warnings.push_back("line " + std::to_string(warning.line) + ": " + warning.message);
+      converted.warnings.push_back("warning: line " + std::to_string(warning.line) + ": " + warning.message);
     }
-    return RunConversion(read->text, options);
+    // The late lines are found in the reading; the user knows the lines of the file.
+    LateLineReport report = FindLateLines(read->text, options);
+    for (LateLine& late : report.late) late.line = read->sourceLines.at(late.line - 1);
+    for (std::string& warning : LateLineWarnings(report)) converted.warnings.push_back(std::move(warning));
+    return converted;
   }
-  if (!files.to) return RunConversion(body, options);
 
   const formats::LyricSheet sheet = formats::ReadDisplayLines(body, options);
   const int precision = files.precision.value_or(2);
-  switch (*files.to) {
-    case LyricFormat::Lrc: return formats::WriteLrc(sheet, precision);
-    case LyricFormat::Elrc: return formats::WriteElrc(sheet, precision);
-    case LyricFormat::Ass: return formats::WriteAss(sheet);
-    case LyricFormat::Srt: return formats::WriteSrt(sheet);
+  switch (files.to.value_or(LyricFormat::Lrc)) {
+    case LyricFormat::Lrc: return LyricConversion{formats::WriteLrc(sheet, precision), {}};
+    case LyricFormat::Elrc: return LyricConversion{formats::WriteElrc(sheet, precision), {}};
+    case LyricFormat::Ass: return LyricConversion{formats::WriteAss(sheet), {}};
+    case LyricFormat::Srt: return LyricConversion{formats::WriteSrt(sheet), {}};
   }
-  return RunConversion(body, options);
+  return LyricConversion{formats::WriteLrc(sheet, precision), {}};
 }
 
 }  // namespace mirelune::cli

@@ -32,11 +32,18 @@ Expected<int, std::string> ReadPrecision(std::string_view value);
 // Why `files` cannot go with the conversion `options` choose; nothing when they can.
 std::optional<std::string> CheckLyricFiles(const LyricFiles& files, const ConvertOptions& options);
 
-// `body`, a text in the conversion's form, converted as `options` and `files` ask: read as
-// a lyric file before a forward conversion, or the reverse mode's result written as one;
-// or why the input cannot be read ("line N: ..."). Each warning about the input is added
-// to `warnings` as one line ("line N: ..."). Throws ConversionTooLarge as the conversion does.
-Expected<std::u16string, std::string> ConvertLyricFiles(std::u16string_view body, const ConvertOptions& options,
-                                                        const LyricFiles& files, std::vector<std::string>& warnings);
+// What a conversion with lyric files gives: the text, and the warnings about the input.
+struct LyricConversion {
+  std::u16string text;
+  std::vector<std::string> warnings;  // one line each, without the program's name
+};
+
+// `body`, a text in the conversion's form, converted as `options` and `files` ask (at
+// least one file format given): read as LRC before a forward conversion, or the reverse
+// mode's result written as a lyric file; or why the input cannot be read ("line N: ...").
+// With `warn`, the reader's warnings and the lines the host shows late, each named by its
+// line in the file ("warning: line N: ..."). Throws ConversionTooLarge as the conversion does.
+Expected<LyricConversion, std::string> ConvertLyricFiles(std::u16string_view body, const ConvertOptions& options,
+                                                         const LyricFiles& files, bool warn);
 
 }  // namespace mirelune::cli

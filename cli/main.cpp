@@ -1,5 +1,6 @@
 // mirelune-convert: converts one lyric text from a file or standard input to standard
-// output, in the input's encoding. Exit status 0 converted; 1 the conversion or the
+// output, in the input's encoding, then any warnings (late lines) on standard error, which
+// --quiet silences. Exit status 0 converted; 1 the conversion or the
 // output failed, a result the encoding cannot write included; 2 bad usage or bad input.
 // On any failure nothing is written to standard output.
 
@@ -46,10 +47,12 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): out of 
   const Expected<Encoding, std::string> encoding = ChooseEncoding(line.encoding, *input);
   if (!encoding) return Fail({kBadUsage, inputName + ": " + encoding.error()});
 
-  std::vector<std::string> warnings;
-  const Expected<std::string, Failure> output =
-      ConvertBytes(*input, inputName, *encoding, line.options, line.files, warnings);
-  for (const std::string& warning : warnings) std::fprintf(stderr, "mirelune-convert: warning: %s\n", warning.c_str());
-  if (!output) return Fail(output.error());
-  return Write(*output);
+  const Expected<Converted, Failure> converted =
+      ConvertBytes(*input, inputName, *encoding, line.options, !line.quiet, line.files);
+  if (!converted) return Fail(converted.error());
+  if (const int status = Write(converted->output); status != 0) return status;
+  // Warnings follow the result and never change the exit status.
+  for (const std::string& warning : converted->warnings)
+    std::fprintf(stderr, "mirelune-convert: %s\n", warning.c_str());
+  return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "convert/convert_options.h"
 #include "convert/result_limit.h"
@@ -14,6 +15,14 @@
 #include "timing/script_timing.h"
 
 namespace mirelune {
+
+// Where the forward conversion put the text of one time-tagged line.
+struct JoinedLine {
+  std::size_t line;        // the line's index in the converted text, from 0
+  std::size_t textStart;   // where the text after its time tag starts in the result
+  std::size_t textLength;  // that text's length
+  bool followsLine;        // joined right after the time-tagged line before it, with a wait between
+};
 
 class Conversion {
  public:
@@ -23,6 +32,8 @@ class Conversion {
   // --- forward.cpp: the forward conversion ---
   // Each block of time-tagged lines joined into one script line with waits between.
   std::u16string Convert(std::u16string_view Tin);
+  // Convert, noting in `joined` where each time-tagged line's text went in the result.
+  std::u16string Convert(std::u16string_view Tin, std::vector<JoinedLine>& joined);
   // The wait tags after the text Nakami of a line tagged s0 when the next line is tagged s1.
   std::u16string Wait(std::u16string_view Nakami, Millis s0, Millis s1);
 
@@ -49,6 +60,7 @@ class Conversion {
 
  private:
   void AppendWait(BoundedText& out, std::u16string_view Nakami, Millis s0, Millis s1);
+  std::u16string ConvertNoting(std::u16string_view Tin, std::vector<JoinedLine>* joined);
 
   ConvertOptions options_;
   ScriptTiming timing_;

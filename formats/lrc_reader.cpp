@@ -155,7 +155,8 @@ class Reader {
                        byLine);
     std::inplace_merge(warnings_.begin(), warnings_.begin() + lineWarnings, warnings_.end(), byLine);
     SortByTime(entries_);
-    return LrcText{Write(), std::move(warnings_)};
+    std::u16string text = Write();
+    return LrcText{std::move(text), std::move(warnings_), std::move(sourceLines_)};
   }
 
  private:
@@ -204,7 +205,7 @@ class Reader {
   void ReadPlainLine(std::u16string_view line, std::size_t number) {
     const auto id = ReadIdTag(line);
     if (!id) {
-      plainLines_.emplace_back(line);
+      AddPlainLine(line, number);
       return;
     }
     if (EqualsIgnoringCase(id->key, "offset")) {
@@ -216,7 +217,12 @@ class Reader {
     }
     std::u16string& comment = comments_.emplace_back(u"//");
     comment.append(id->key).append(u":").append(id->value);
-    plainLines_.emplace_back(comment);
+    AddPlainLine(comment, number);
+  }
+
+  void AddPlainLine(std::u16string_view line, std::size_t number) {
+    plainLines_.push_back(line);
+    plainLineNumbers_.push_back(number);
   }
 
   LyricLine ReadWords(std::u16string_view text, std::size_t number) {
@@ -263,7 +269,8 @@ class Reader {
 
   void Warn(std::size_t line, std::string message) { warnings_.push_back({line, std::move(message)}); }
 
-  void AppendTimed(BoundedText& out, Millis time, std::u16string_view text, bool lineBreak) {
+  void AppendTimed(BoundedText& out, Millis time, std::u16string_view text, bool lineBreak, std::size_t line) {
+    sourceLines_.push_back(line);
     out.append(FormatTimeTag(time).view());
     out.append(text);
     if (lineBreak) out.append(u"\\n");
@@ -280,7 +287,7 @@ class Reader {
     std::optional<Piece> last;
     const auto add = [&](Millis time, std::u16string_view text) {
       if (text.empty()) return;
-      if (last) AppendTimed(out, last->time, last->text, false);
+      if (last) AppendTimed(out, last->time, last->text, false, entry.time.line);
       last = Piece{time, text};
     };
     add(entry.time.millis, lyric.leading);
@@ -289,10 +296,10 @@ class Reader {
     }
     // An entry without text is a pause: the time passes and nothing is shown.
     if (!last) {
-      AppendTimed(out, entry.time.millis, u"", false);
+      AppendTimed(out, entry.time.millis, u"", false, entry.time.line);
       return;
     }
-    AppendTimed(out, last->time, last->text, entryFollows);
+    AppendTimed(out, last->time, last->text, entryFollows, entry.time.line);
   }
 
   std::u16string Write() {
@@ -301,6 +308,7 @@ class Reader {
       for (std::size_t p = begin; p < end; ++p) {
         out.append(plainLines_[p]);
         out.append(u"\r\n");
+        sourceLines_.push_back(plainLineNumbers_[p]);
       }
     };
     appendPlain(0, headPlainEnd_);
@@ -316,6 +324,8 @@ class Reader {
   std::u16string_view file_;
   Millis offset_ = 0;
   std::vector<std::u16string_view> plainLines_;  // into the file, or into comments_
+  std::vector<std::size_t> plainLineNumbers_;    // the file's line of each plain line
+  std::vector<std::size_t> sourceLines_;         // the file's line of each line written
   std::deque<std::u16string> comments_;          // ID tags written as comment lines; a deque never moves them
   std::vector<WrittenTime> lineTimes_;           // the line tags of the line being read
   std::size_t headPlainEnd_ = 0;

@@ -42,7 +42,8 @@ struct LrcWarning {
 // The file as the converter's own time-tagged text, with CR LF line breaks.
 struct LrcText {
   std::u16string text;
-  std::vector<LrcWarning> warnings;  // in the order of their lines
+  std::vector<LrcWarning> warnings;      // in the order of their lines
+  std::vector<std::size_t> sourceLines;  // the file's line, from 1, of each line of `text`
 };
 
 // Why the file cannot become time-tagged text at all.

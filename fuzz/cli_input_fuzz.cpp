@@ -43,7 +43,7 @@ void CheckDecoding(std::string_view input, const Decoded& decoded) {
   }
 }
 
-void CheckConversion(std::string_view input, const Decoded& decoded, const Expected<std::string, Failure>& conversion) {
+void CheckConversion(std::string_view input, const Decoded& decoded, const Expected<Converted, Failure>& conversion) {
   if (!conversion) {
     const Failure& failure = conversion.error();
     if (!decoded) {
@@ -58,12 +58,13 @@ void CheckConversion(std::string_view input, const Decoded& decoded, const Expec
     return;
   }
   fuzz::Check(decoded.has_value(), "invalid UTF-8 was converted");
-  fuzz::Check(DecodeUtf8(*conversion).has_value(), "the output is not UTF-8");
-  fuzz::Check(!input.starts_with(kUtf8ByteOrderMark) || conversion->starts_with(kUtf8ByteOrderMark),
+  const std::string& output = conversion->output;
+  fuzz::Check(DecodeUtf8(output).has_value(), "the output is not UTF-8");
+  fuzz::Check(!input.starts_with(kUtf8ByteOrderMark) || output.starts_with(kUtf8ByteOrderMark),
               "the byte-order mark was lost");
   // LF text comes out in LF: the conversion's CR LF never reaches it.
   if (input.find('\r') == std::string_view::npos) {
-    fuzz::Check(conversion->find('\r') == std::string::npos, "an LF text came out with CR");
+    fuzz::Check(output.find('\r') == std::string::npos, "an LF text came out with CR");
   }
 }
 
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Without --encoding, the converter reads UTF-8 unless a UTF-16 byte-order mark opens the input.
   const Expected<Encoding, std::string> encoding = ChooseEncoding(std::nullopt, input);
   fuzz::Check(encoding.has_value(), "no encoding chosen for an input without --encoding");
-  const Expected<std::string, Failure> conversion = ConvertBytes(input, "standard input", *encoding, options);
+  const Expected<Converted, Failure> conversion = ConvertBytes(input, "standard input", *encoding, options, true);
   if (encoding->iconvName.empty()) CheckConversion(input, decoded, conversion);
   return 0;
 }
