@@ -1,7 +1,7 @@
 // The LRC reader on any text: no crash, no sanitizer report, no time beyond libFuzzer's
 // -timeout, and what it reads is text the converter takes: CR LF lines with no other line
-// break in them, within the conversion's bound, no character broken that the input held
-// whole, warnings in line order. The text then goes
+// break in them, each naming a line of the file, within the conversion's bound, no
+// character broken that the input held whole, warnings in line order. The text then goes
 // through the forward conversion as `--from lrc` sends it.
 
 #include <cstddef>
@@ -28,12 +28,18 @@ void CheckReading(std::u16string_view input, const formats::LrcText& read) {
     fuzz::Check(warning.line >= previous && warning.line >= 1, "warnings out of line order");
     previous = warning.line;
   }
-  for (std::size_t start = 0; start < text.size();) {
+  std::size_t lines = 0;
+  for (std::size_t start = 0; start < text.size(); ++lines) {
     const std::size_t end = text.find(u"\r\n", start);
     fuzz::Check(end != std::u16string_view::npos, "a line of the reading has no CR LF");
     fuzz::Check(text.substr(start, end - start).find_first_of(u"\r\n") == std::u16string_view::npos,
                 "a line of the reading holds a line break");
     start = end + 2;
+  }
+  // Every line of the reading names a line of the file.
+  fuzz::Check(read.sourceLines.size() == lines, "the reading's lines and their file lines differ in number");
+  for (const std::size_t line : read.sourceLines) {
+    fuzz::Check(line >= 1 && line <= input.size() + 1, "a line of the reading names no line of the file");
   }
 }
 
