@@ -203,12 +203,9 @@ TEST(CliMireluneConvert, RefusesBadUsageAndInputWithNoOutput) {
 }
 
 TEST(CliMireluneConvert, RefusesAResultTooLargeWithNoOutput) {
-  // A «\j[» left open until the last line makes every script line an element holding all
-  // the lines after it, so 45 kB of input would reverse into some 90 million characters.
-  std::string input;
-  for (int line = 0; line < 3000; ++line) input += "[00:00:00]\\j[x\n";
-  input += "]\n";
-  const Outcome run = RunConverter({"--reverse"}, input);
+  // A wait of three thousand years, far past the waits the design is for, written in
+  // «\w9» steps of 450 ms.
+  const Outcome run = RunConverter({"--normal-wait", "--no-correct"}, "[00:00:00]\\_w[-99999999999999]\n[00:00:01]a\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "mirelune-convert: the conversion cannot complete: its result would be too large\n");
