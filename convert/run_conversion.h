@@ -14,4 +14,8 @@ namespace mirelune {
 // when the result would pass ResultLimit(text.size()).
 std::u16string RunConversion(std::u16string_view text, const ConvertOptions& options);
 
+// The same conversion of a text the caller hands over: each stage's input is freed as soon
+// as the next stage has its result, so a large text needs about half the memory.
+std::u16string RunConversionOnOwnText(std::u16string text, const ConvertOptions& options);
+
 }  // namespace mirelune

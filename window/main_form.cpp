@@ -316,7 +316,8 @@ void MainForm::CmdCovert_Click() {
   // bound: the conversion cannot complete. TextOUT is emptied so that no earlier result
   // can be taken for this one.
   try {
-    const std::u16string result = RunConversion(ToCrLf(TextIN->document()->toRawText()), OptionsFromControls());
+    const std::u16string result =
+        RunConversionOnOwnText(ToCrLf(TextIN->document()->toRawText()), OptionsFromControls());
     TextOUT->setPlainText(ShownText(result));
     return;
   } catch (const ConversionTooLarge&) {
