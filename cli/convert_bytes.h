@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/encoding.h"
 #include "convert/convert_options.h"
@@ -22,9 +23,16 @@ struct Failure {
   std::string message;  // without the program's name
 };
 
-// `input` read in `encoding`, converted with `options` and written in `encoding`; or why
-// not. `inputName` names the input in messages.
-Expected<std::string, Failure> ConvertBytes(std::string_view input, std::string_view inputName,
-                                            const Encoding& encoding, const ConvertOptions& options);
+// A whole result, and what the converter has to say about it on standard error.
+struct Converted {
+  std::string bytes;
+  std::vector<std::string> notes;  // one line each, without the program's name
+};
+
+// `input` read in `encoding`, converted with `options` as the window would convert the
+// same text, and written in `encoding`; or why not. `inputName` names the input in
+// messages. `input` is taken by value so that its memory is given back once decoded.
+Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view inputName, const Encoding& encoding,
+                                          ConvertOptions options);
 
 }  // namespace mirelune::cli
