@@ -34,61 +34,74 @@ using Read = Expected<CommandLine, std::string>;
 // read so far (the value is empty for an option that takes none).
 struct Option {
   std::string_view name;
+  std::string_view shortName;  // empty for none
   bool takesValue;
   Read (*apply)(CommandLine line, std::string_view value);
 };
 
 constexpr Option kOptions[] = {
-    {"--speed", true,
+    {"--speed", "", true,
      [](CommandLine line, std::string_view value) -> Read {
        const Expected<int, std::string> speed = ReadSpeed(value);
        if (!speed) return Unexpected{speed.error()};
        line.options.MasSpeed = *speed;
        return line;
      }},
-    {"--encoding", true,
+    {"--encoding", "", true,
      [](CommandLine line, std::string_view value) -> Read {
        Expected<std::string, std::string> name = CheckEncodingName(value);
        if (!name) return Unexpected{std::move(name).error()};
        line.encoding = std::move(*name);
        return line;
      }},
-    {"--q-tag", false,
+    {"--output", "-o", true,
+     [](CommandLine line, std::string_view value) -> Read {
+       if (value.empty())
+         return Unexpected{std::string("option '--output' needs the name of a file, got an empty value")};
+       // "-" is standard output, as it is standard input for FILE.
+       if (value == "-") {
+         line.outputPath.reset();
+       } else {
+         line.outputPath = std::string(value);
+       }
+       return line;
+     }},
+    {"--q-tag", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.options.QTag = true;
        return line;
      }},
-    {"--normal-wait", false,
+    {"--normal-wait", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.options.NomalWait = true;
        return line;
      }},
-    {"--no-correct", false,
+    {"--no-correct", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.options.CTT = false;
        return line;
      }},
-    {"--tags-take-time", false,
+    {"--tags-take-time", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.options.TagNW = false;
        return line;
      }},
-    {"--reverse", false,
+    {"--reverse", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.options.ReverseMode = true;
        return line;
      }},
-    {"--segment", false,
+    {"--segment", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.options.OmakeMode = true;
        return line;
      }},
-    {"--help", false,
+    {"--help", "-h", false,
      [](CommandLine line, std::string_view) -> Read {
        line.action = CliAction::ShowHelp;
        return line;
      }},
-    {"--version", false,
+    {"--version", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.action = CliAction::ShowVersion;
        return line;
@@ -99,6 +112,14 @@ constexpr Option kOptions[] = {
 const Option* FindOption(std::string_view name) {
   for (const Option& option : kOptions) {
     if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// The option whose short name opens `argument` ("-o" in "-oFILE"); null for none.
+const Option* FindShortOption(std::string_view argument) {
+  for (const Option& option : kOptions) {
+    if (!option.shortName.empty() && argument.starts_with(option.shortName)) return &option;
   }
   return nullptr;
 }
@@ -127,17 +148,28 @@ Expected<CommandLine, std::string> ParseCommandLine(std::span<const std::string_
       continue;
     }
 
-    const std::size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
-    const bool hasValue = equals != std::string_view::npos;
-    const Option* option = FindOption(name);
+    const bool isLong = argument.starts_with("--");
+    const std::size_t equals = isLong ? argument.find('=') : std::string_view::npos;
+    const Option* option = isLong ? FindOption(argument.substr(0, equals)) : FindShortOption(argument);
     if (option == nullptr) return Unexpected{"unknown option " + Quoted(argument)};
-    if (hasValue && !option->takesValue) return Unexpected{"option " + Quoted(name) + " takes no value"};
+    const std::string_view name = isLong ? option->name : option->shortName;
+    // The value written in the same argument, after "=" or right after a short name.
+    const bool hasValue = isLong ? equals != std::string_view::npos : argument.size() > name.size();
+    if (hasValue && !option->takesValue) {
+      if (!isLong) return Unexpected{"unknown option " + Quoted(argument)};
+      return Unexpected{"option " + Quoted(name) + " takes no value"};
+    }
     if (option->takesValue && !hasValue && i + 1 == arguments.size()) {
       return Unexpected{"option " + Quoted(name) + " needs a value"};
     }
     std::string_view value;
-    if (option->takesValue) value = hasValue ? argument.substr(equals + 1) : arguments[++i];
+    if (option->takesValue) {
+      if (hasValue) {
+        value = argument.substr(isLong ? equals + 1 : name.size());
+      } else {
+        value = arguments[++i];
+      }
+    }
     Read applied = option->apply(std::move(line), value);
     if (!applied) return applied;
     line = std::move(*applied);

@@ -1,11 +1,13 @@
 // mirelune-convert: converts one lyric text from a file or standard input to standard
-// output, in the input's encoding. Exit status 0 converted; 1 the conversion or the
-// output failed, a result the encoding cannot write included; 2 bad usage or bad input.
-// On any failure nothing is written to standard output.
+// output or a file, in the input's encoding. Exit status 0 converted; 1 the conversion
+// or the output failed, a result the encoding cannot write and a lack of memory
+// included; 2 bad usage or bad input. On any failure nothing is written.
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/byte_streams.h"
@@ -18,35 +20,50 @@ namespace {
 using namespace mirelune;
 using namespace mirelune::cli;
 
+void Say(const std::string& line) { std::fprintf(stderr, "mirelune-convert: %s\n", line.c_str()); }
+
 int Fail(const Failure& failure) {
-  std::fprintf(stderr, "mirelune-convert: %s\n", failure.message.c_str());
+  Say(failure.message);
   return failure.exitStatus;
 }
 
-int Write(std::string_view bytes) {
-  const Expected<std::size_t, std::string> written = WriteOutput(stdout, bytes);
-  if (!written) return Fail({kFailed, "cannot write the output: " + written.error()});
+// `bytes` written whole to the output the command line names.
+int Write(const std::optional<std::string>& outputPath, std::string_view bytes) {
+  const Expected<std::size_t, std::string> written =
+      outputPath ? WriteFileWhole(*outputPath, bytes) : WriteOutput(stdout, bytes);
+  if (!written) return Fail({kFailed, outputPath ? written.error() : "cannot write the output: " + written.error()});
   return 0;
+}
+
+int Convert(const CommandLine& line, const std::string& inputName) {
+  Expected<std::string, std::string> input = ReadInput(line.inputPath);
+  if (!input) return Fail({kBadUsage, input.error()});
+
+  const Expected<Encoding, std::string> encoding = ChooseEncoding(line.encoding, *input);
+  if (!encoding) return Fail({kBadUsage, inputName + ": " + encoding.error()});
+
+  const Expected<Converted, Failure> converted = ConvertBytes(std::move(*input), inputName, *encoding, line.options);
+  if (!converted) return Fail(converted.error());
+  for (const std::string& note : converted->notes) Say(note);
+  return Write(line.outputPath, converted->bytes);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape): out of memory still ends the program
+int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const Expected<CommandLine, std::string> parse = ParseCommandLine(arguments);
   if (!parse) return Fail({kBadUsage, parse.error() + " (try --help)"});
   const CommandLine& line = *parse;
-  if (line.action == CliAction::ShowHelp) return Write(UsageText());
-  if (line.action == CliAction::ShowVersion) return Write(VersionText());
-
-  const Expected<std::string, std::string> input = ReadInput(line.inputPath);
-  if (!input) return Fail({kBadUsage, input.error()});
+  if (line.action == CliAction::ShowHelp) return Write(std::nullopt, UsageText());
+  if (line.action == CliAction::ShowVersion) return Write(std::nullopt, VersionText());
 
   const std::string inputName = line.inputPath.value_or("standard input");
-  const Expected<Encoding, std::string> encoding = ChooseEncoding(line.encoding, *input);
-  if (!encoding) return Fail({kBadUsage, inputName + ": " + encoding.error()});
-
-  const Expected<std::string, Failure> output = ConvertBytes(*input, inputName, *encoding, line.options);
-  if (!output) return Fail(output.error());
-  return Write(*output);
+  // Running out of memory at any stage is an outcome like a result too large: one line,
+  // and nothing written.
+  try {
+    return Convert(line, inputName);
+  } catch (const std::bad_alloc&) {
+    return Fail({kFailed, "not enough memory to convert " + inputName});
+  }
 }
