@@ -1,5 +1,6 @@
 #include "convert/run_conversion.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "convert/conversion.h"
@@ -64,6 +65,38 @@ std::u16string RunConversionOnOwnText(std::u16string text, const ConvertOptions&
   std::u16string result = RunModeStages(conversion, text, options, [&text] { std::u16string().swap(text); });
   std::u16string().swap(text);
   return conversion.AddQTag(std::move(result));
+}
+
+ForwardInPieces::ForwardInPieces(const ConvertOptions& options, std::size_t wholeSize)
+    : options_(options), resultLimit_(ResultLimit(wholeSize)) {
+  ClearUpperVectorHalves();
+  // A forward result is about as long as its input; pages reserved beyond it are never touched.
+  result_.reserve(std::min(wholeSize + 2, resultLimit_));
+}
+
+void ForwardInPieces::Add(std::u16string_view piece) {
+  std::u16string corrected;
+  if (options_.CTT) {
+    // Each piece's stages get what is left of the bound, so the whole stage stops where it would.
+    corrected = Conversion(options_, resultLimit_ - correctedSize_).ChengeTTag(piece);
+    correctedSize_ += corrected.size();
+    piece = corrected;
+  }
+  result_ += Conversion(options_, resultLimit_ - result_.size()).Convert(piece);
+  anyPiece_ = true;
+}
+
+std::u16string ForwardInPieces::Finish(std::u16string_view lastPiece) && {
+  // As RunConversion adds a line break to a whole text without one at its end (an empty
+  // text included); a text cut right at its end has it already.
+  std::u16string withBreak;
+  if (!lastPiece.ends_with(u"\r\n") && !(lastPiece.empty() && anyPiece_)) {
+    withBreak.reserve(lastPiece.size() + 2);
+    withBreak.append(lastPiece).append(u"\r\n");
+    lastPiece = withBreak;
+  }
+  Add(lastPiece);
+  return Conversion(options_, resultLimit_).AddQTag(std::move(result_));
 }
 
 }  // namespace mirelune

@@ -70,6 +70,42 @@ TEST(RunConversion, ConversionsOnTwoThreadsDoNotShareState) {
   EXPECT_EQ(second, expectedNoWait);
 }
 
+// Cut right after every empty line, a text converts piece by piece exactly as whole.
+TEST(ForwardInPieces, ConvertsAsTheWholeText) {
+  const std::u16string_view texts[] = {
+      u"[00:01:00]abc\r\n[00:02:00]de\r\n[00:02:50]f\r\n\r\n[00:10:00]xyz\r\n",
+      u"//"
+      u"title\r\n\r\n\r\n[00:01:00]\\h\\_qa\r\n\r\n\r\n[00:02:00]b\\w9\r\n[00:03:00]c\r\n\r\nplain\r\n[00:04:00]"
+      u"d\r\n\r\n",
+      u"[00:01:00]a\r\n//note\r\n[00:02:00]b\r\n\r\n[00:00:10]\\s[5]c\r\n[00:00:20]d\r\n\r\n[00:00:30]e",
+      u"@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\r\n\r\n[00:01:00]a\r\n\r\n[00:02:00]b",
+      u"\r\n\r\n\r\n\r\n",
+      u"",
+  };
+  ConvertOptions noCorrection;
+  noCorrection.CTT = false;
+  ConvertOptions normalWait;
+  normalWait.NomalWait = true;
+  normalWait.TagNW = false;
+  ConvertOptions qTag;
+  qTag.QTag = true;
+  qTag.MasSpeed = 0;
+  for (const ConvertOptions& options : {ConvertOptions{}, noCorrection, normalWait, qTag}) {
+    for (const std::u16string_view text : texts) {
+      ForwardInPieces pieces(options, text.size());
+      std::size_t from = 0;
+      for (std::size_t cut = text.find(u"\r\n\r\n"); cut != std::u16string_view::npos;
+           cut = text.find(u"\r\n\r\n", cut + 2)) {
+        if (cut < from) continue;  // a run of empty lines: cut after each
+        pieces.Add(text.substr(from, cut + 4 - from));
+        from = cut + 4;
+      }
+      EXPECT_EQ(test::Visible(std::move(pieces).Finish(text.substr(from))), test::Visible(RunConversion(text, options)))
+          << test::Visible(text);
+    }
+  }
+}
+
 TEST(ResultLimit, IsGenerousForOrdinaryTexts) {
   EXPECT_EQ(ResultLimit(0), std::size_t{150} << 20);
   EXPECT_EQ(ResultLimit(1000), 32000 + (std::size_t{150} << 20));
