@@ -14,9 +14,18 @@ namespace {
 
 std::string SystemReason(int error) { return error != 0 ? std::strerror(error) : "input/output error"; }
 
-// Everything left in `stream`, or the system's reason for stopping early.
+// Everything left in `stream`, or the system's reason for stopping early. A regular
+// file is read straight into a string of its size, without copies as the string grows.
 Expected<std::string, std::string> ReadAll(std::FILE* stream) {
   std::string bytes;
+  struct stat status {};
+  if (fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream));
+    if (std::ferror(stream)) return Unexpected{SystemReason(errno)};
+    // A file that shrank while it was read ends there; one that grew is read on below.
+    if (bytes.size() < static_cast<std::size_t>(status.st_size)) return bytes;
+  }
   char buffer[1 << 16];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, got);

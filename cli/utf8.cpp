@@ -77,64 +77,70 @@ Expected<std::size_t, BadBytes> DecodeInto(std::string_view bytes, std::u16strin
   ChunkWriter<char16_t> out(text);
   std::size_t i = 0;
   while (i < n) {
+    const unsigned char b = p[i];
+    if (b >= 0x80) {
+      // Kana and kanji, most of a Japanese lyric, take three bytes: read them at once.
+      if ((b & 0xF0) == 0xE0 && n - i >= 3 && IsContinuation(p[i + 1]) && IsContinuation(p[i + 2])) {
+        const char32_t value = (char32_t{b} & 0x0F) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
+        if (value >= 0x800 && !IsSurrogate(value)) {
+          out.Put(static_cast<char16_t>(value));
+          i += 3;
+          continue;
+        }
+      }
+      if (IsContinuation(b)) return Unexpected{BadBytes{DecodeProblem::StrayContinuation, i}};
+      const Lead lead = ReadLead(b);
+      if (lead.length == 0) return Unexpected{BadBytes{DecodeProblem::InvalidByte, i}};
+      char32_t value = lead.bits;
+      for (std::size_t k = 1; k < lead.length; ++k) {
+        if (i + k >= n || !IsContinuation(p[i + k])) return Unexpected{BadBytes{DecodeProblem::Truncated, i}};
+        value = (value << 6) | (p[i + k] & 0x3Fu);
+      }
+      if (value < kSmallestOfLength[lead.length]) return Unexpected{BadBytes{DecodeProblem::Overlong, i}};
+      if (IsSurrogate(value)) return Unexpected{BadBytes{DecodeProblem::Surrogate, i}};
+      if (value > 0x10FFFF) return Unexpected{BadBytes{DecodeProblem::AboveUnicode, i}};
+      if (value < 0x10000) {
+        out.Put(static_cast<char16_t>(value));
+      } else {
+        char16_t* const room = out.Room(2);
+        room[0] = HighSurrogateOf(value);
+        room[1] = LowSurrogateOf(value);
+        out.Advance(2);
+      }
+      i += lead.length;
+      continue;
+    }
+    if (kToCrLf && (b == '\r' || b == '\n')) {
+      char16_t* const room = out.Room(2);
+      room[0] = u'\r';
+      room[1] = u'\n';
+      out.Advance(2);
+      i += b == '\r' && i + 1 < n && p[i + 1] == '\n' ? 2 : 1;
+      continue;
+    }
 #if defined(__SSE2__)
     if (n - i >= 16) {
-      // Sixteen bytes widened at once; only the ASCII ones before the first byte that
-      // needs a closer look (not ASCII, or a line break to rewrite) are kept.
+      // A run of ASCII: sixteen bytes widened at once, of which those before the first
+      // byte that needs a closer look (not ASCII, or a line break to rewrite) are kept.
+      // The byte at i is plain ASCII, so the run moves on by one at least.
       const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
       char16_t* const room = out.Room(16);
       const __m128i zero = _mm_setzero_si128();
       _mm_storeu_si128(reinterpret_cast<__m128i*>(room), _mm_unpacklo_epi8(bytes16, zero));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(room + 8), _mm_unpackhi_epi8(bytes16, zero));
-      int special = _mm_movemask_epi8(bytes16);
+      unsigned special = static_cast<unsigned>(_mm_movemask_epi8(bytes16));
       if constexpr (kToCrLf) {
-        special |= _mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, _mm_set1_epi8('\r'))) |
-                   _mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, _mm_set1_epi8('\n')));
+        special |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, _mm_set1_epi8('\r'))) |
+                                         _mm_movemask_epi8(_mm_cmpeq_epi8(bytes16, _mm_set1_epi8('\n'))));
       }
-      if (special == 0) {
-        out.Advance(16);
-        i += 16;
-        continue;
-      }
-      const auto ascii = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(special)));
+      const std::size_t ascii = special == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(special));
       out.Advance(ascii);
       i += ascii;
-    }
-#endif
-    const unsigned char b = p[i];
-    if (b < 0x80) {
-      if (kToCrLf && (b == '\r' || b == '\n')) {
-        char16_t* const room = out.Room(2);
-        room[0] = u'\r';
-        room[1] = u'\n';
-        out.Advance(2);
-        i += b == '\r' && i + 1 < n && p[i + 1] == '\n' ? 2 : 1;
-      } else {
-        out.Put(b);
-        ++i;
-      }
       continue;
     }
-    if (IsContinuation(b)) return Unexpected{BadBytes{DecodeProblem::StrayContinuation, i}};
-    const Lead lead = ReadLead(b);
-    if (lead.length == 0) return Unexpected{BadBytes{DecodeProblem::InvalidByte, i}};
-    char32_t value = lead.bits;
-    for (std::size_t k = 1; k < lead.length; ++k) {
-      if (i + k >= n || !IsContinuation(p[i + k])) return Unexpected{BadBytes{DecodeProblem::Truncated, i}};
-      value = (value << 6) | (p[i + k] & 0x3Fu);
-    }
-    if (value < kSmallestOfLength[lead.length]) return Unexpected{BadBytes{DecodeProblem::Overlong, i}};
-    if (IsSurrogate(value)) return Unexpected{BadBytes{DecodeProblem::Surrogate, i}};
-    if (value > 0x10FFFF) return Unexpected{BadBytes{DecodeProblem::AboveUnicode, i}};
-    if (value < 0x10000) {
-      out.Put(static_cast<char16_t>(value));
-    } else {
-      char16_t* const room = out.Room(2);
-      room[0] = HighSurrogateOf(value);
-      room[1] = LowSurrogateOf(value);
-      out.Advance(2);
-    }
-    i += lead.length;
+#endif
+    out.Put(b);
+    ++i;
   }
   out.Flush();
   return i;
@@ -171,42 +177,54 @@ void EncodeInto(std::u16string_view text, LineBreak lineBreak, std::string& byte
   ChunkWriter<char> out(bytes);
   std::size_t i = 0;
   while (i < n) {
+    const char16_t c = p[i];
+    if (c >= 0x80) {
+      if (c >= 0x800 && !IsSurrogate(c)) {
+        // Kana and kanji, most of a Japanese lyric: three bytes.
+        char* const room = out.Room(3);
+        room[0] = static_cast<char>(0xE0 | (c >> 12));
+        room[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        room[2] = static_cast<char>(0x80 | (c & 0x3F));
+        out.Advance(3);
+        ++i;
+      } else if (PairStartsAt(text, i)) {
+        PutMultiByte(out, CodePointOfPair(c, p[i + 1]));
+        i += 2;
+      } else {
+        PutMultiByte(out, IsSurrogate(c) ? char32_t{0xFFFD} : char32_t{c});
+        ++i;
+      }
+      continue;
+    }
+    if (rewriteBreaks && c == u'\r' && i + 1 < n && p[i + 1] == u'\n') {
+      out.Put(breakByte);
+      i += 2;
+      continue;
+    }
 #if defined(__SSE2__)
     if (n - i >= 8) {
-      // Eight units narrowed at once; only the ASCII ones before the first unit that
-      // needs a closer look (not ASCII, or a CR to rewrite) are kept.
+      // A run of ASCII: eight units narrowed at once, of which those before the first
+      // unit that needs a closer look (not ASCII, or a CR to rewrite) are kept. The unit
+      // at i is written as it is, so the run moves on by one at least.
       const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
       char* const room = out.Room(8);
       _mm_storel_epi64(reinterpret_cast<__m128i*>(room), _mm_packus_epi16(units, units));
       const __m128i zero = _mm_setzero_si128();
-      int special = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(-0x80)), zero)) ^ 0xFFFF;
-      if (rewriteBreaks) special |= _mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r')));
-      if (special == 0) {
-        out.Advance(8);
-        i += 8;
-        continue;
+      unsigned special =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(-0x80)), zero))) ^
+          0xFFFFu;
+      if (rewriteBreaks) {
+        // A CR at i is not a CR LF (those were taken above) and is written as it is.
+        special |= static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_set1_epi16('\r')))) & ~3u;
       }
-      const auto ascii = static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(special))) / 2;
+      const std::size_t ascii = special == 0 ? 8 : static_cast<std::size_t>(__builtin_ctz(special)) / 2;
       out.Advance(ascii);
       i += ascii;
+      continue;
     }
 #endif
-    const char16_t c = p[i];
-    if (c < 0x80) {
-      if (rewriteBreaks && c == u'\r' && i + 1 < n && p[i + 1] == u'\n') {
-        out.Put(breakByte);
-        i += 2;
-      } else {
-        out.Put(static_cast<char>(c));
-        ++i;
-      }
-    } else if (PairStartsAt(text, i)) {
-      PutMultiByte(out, CodePointOfPair(c, p[i + 1]));
-      i += 2;
-    } else {
-      PutMultiByte(out, IsSurrogate(c) ? char32_t{0xFFFD} : char32_t{c});
-      ++i;
-    }
+    out.Put(static_cast<char>(c));
+    ++i;
   }
   out.Flush();
 }
@@ -219,6 +237,30 @@ Decoded DecodeUtf8(std::string_view bytes) {
   const Expected<std::size_t, BadBytes> decoded = DecodeInto<false>(bytes, text);
   if (!decoded) return Unexpected{decoded.error()};
   return text;
+}
+
+Decoded DecodeUtf8ToCrLf(std::string_view bytes) {
+  std::u16string text;
+  // Each byte gives at most one unit, a line break at most two; reserved memory that is
+  // never written is never given pages.
+  text.reserve(2 * bytes.size());
+  const Expected<std::size_t, BadBytes> decoded = DecodeInto<true>(bytes, text);
+  if (!decoded) return Unexpected{decoded.error()};
+  return text;
+}
+
+std::size_t Utf8ToCrLfSize(std::string_view bytes) {
+  std::size_t size = 0;
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    // A lead or ASCII byte starts a unit, a four-byte lead a pair; a line break alone
+    // (LF after no CR, or CR before no LF) grows into CR LF.
+    size += static_cast<std::size_t>(!IsContinuation(b)) + static_cast<std::size_t>(b >= 0xF0);
+    if (b == '\n' && (i == 0 || bytes[i - 1] != '\r')) ++size;
+    if (b == '\r' && (i + 1 == n || bytes[i + 1] != '\n')) ++size;
+  }
+  return size;
 }
 
 Expected<FormedText, BadBytes> DecodeUtf8ToConversionForm(std::string_view bytes) {

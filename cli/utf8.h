@@ -4,6 +4,7 @@
 // small buffer into the result, so a large file costs about one pass each way; the
 // forms that take the conversion's line breaks and byte-order mark do so in that pass.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,13 @@ namespace mirelune::cli {
 
 // `bytes` as UTF-16 code units, or the kind and byte offset of the first ill-formed sequence.
 Decoded DecodeUtf8(std::string_view bytes);
+
+// `bytes` decoded as by DecodeUtf8 with every line break (CR LF, LF, or a CR alone)
+// written as CR LF; a byte-order mark stays a character.
+Decoded DecodeUtf8ToCrLf(std::string_view bytes);
+
+// The number of code units DecodeUtf8ToCrLf gives for `bytes` when they are UTF-8.
+std::size_t Utf8ToCrLfSize(std::string_view bytes);
 
 // `bytes` decoded as by DecodeUtf8 and put into the conversion's form as ToConversionForm
 // does (a leading byte-order mark set aside, every line break made CR LF), in one pass.

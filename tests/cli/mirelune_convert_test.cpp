@@ -13,7 +13,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "cli/text_form.h"
+#include "cli/utf8.h"
+#include "convert/run_conversion.h"
+
 namespace {
+
+using mirelune::ConvertOptions;
 
 // What one run of the converter left behind.
 struct Outcome {
@@ -316,6 +322,41 @@ TEST(CliMireluneConvert, ConvertsLongWaitsWithinTheDesign) {
   EXPECT_TRUE(run.out.starts_with(block + block));
 }
 
+TEST(CliMireluneConvert, ALargeTextConvertsAsTheWholeTextWould) {
+  // Some 400 kB: the converter reads UTF-8 in pieces of 64 kB cut at empty lines, which
+  // must give what one conversion of the whole decoded text gives.
+  std::u16string text = u"\uFEFF//title\n@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\n\n";
+  for (int k = 0; text.size() < 200000; ++k) {
+    const std::u16string tag = u"[0" + std::u16string(1, static_cast<char16_t>(u'0' + k % 10)) + u":00:00]";
+    text += tag + u"夜空に浮かぶ\\w9\r\n" + tag + u"\\_qきみの声\n" + (k % 7 == 0 ? u"//note\r" : u"") + tag +
+            u"Shining\n" + (k % 3 == 0 ? u"\r\n\n" : u"\n");
+  }
+  ConvertOptions qTag;
+  qTag.QTag = true;
+  ConvertOptions normalWait;
+  normalWait.NomalWait = true;
+  normalWait.CTT = false;
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    ConvertOptions options;
+  };
+  const Row rows[] = {
+      {"defaults", {}, ConvertOptions{}},
+      {"q-tag", {"--q-tag"}, qTag},
+      {"normal waits, no correction", {"--normal-wait", "--no-correct"}, normalWait},
+  };
+  const std::string input = mirelune::cli::EncodeUtf8(text);
+  for (const Row& row : rows) {
+    const mirelune::cli::FormedText formed = mirelune::cli::ToConversionForm(text);
+    const std::string expected = mirelune::cli::EncodeUtf8(
+        mirelune::cli::FromConversionForm(mirelune::RunConversion(formed.body, row.options), formed.form));
+    const Outcome run = RunConverter(row.arguments, input);
+    EXPECT_EQ(run.status, 0) << row.name << ": " << run.err;
+    EXPECT_TRUE(run.out == expected) << row.name << ": " << run.out.size() << " bytes, wanted " << expected.size();
+  }
+}
+
 TEST(CliMireluneConvert, HintsAtShiftJisOnlyWhenItReads) {
   const Outcome hinted = RunConverter({}, "[00:01:00]\x83\x89\x83\x43\x83\x93\n");
   EXPECT_EQ(hinted.status, 2);
@@ -378,10 +419,10 @@ TEST(CliMireluneConvert, ShortHelp) {
 }
 
 TEST(CliMireluneConvert, RunningOutOfMemoryIsOneLineAndNothingWritten) {
-  // Some 16 MB of lyrics in a process allowed 96 MB of address space: the text and its
-  // conversion need more.
+  // Some 8 MB of lyrics in a process allowed 24 MB of address space: reading the text and
+  // converting it need more than that (some 21 MB resident, more reserved).
   std::string lyrics;
-  while (lyrics.size() < (std::size_t{16} << 20)) lyrics += "[00:01:00]さくらんぼ\n[00:02:00]あい\n\n";
+  while (lyrics.size() < (std::size_t{8} << 20)) lyrics += "[00:01:00]さくらんぼ\n[00:02:00]あい\n\n";
   const std::string file = TempPath("big.txt");
   const std::string output = TempPath("big-out.txt");
   WriteFile(file, lyrics);
@@ -389,7 +430,7 @@ TEST(CliMireluneConvert, RunningOutOfMemoryIsOneLineAndNothingWritten) {
   for (const bool toFile : {false, true}) {
     std::vector<std::string> arguments{file};
     if (toFile) arguments.insert(arguments.end(), {"-o", output});
-    const Outcome run = RunConverter(arguments, "", nullptr, rlim_t{96} << 20);
+    const Outcome run = RunConverter(arguments, "", nullptr, rlim_t{24} << 20);
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "mirelune-convert: not enough memory to convert " + file + "\n");
