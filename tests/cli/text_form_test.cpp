@@ -41,6 +41,9 @@ TEST(CliTextForm, SetsTheOuterFormAside) {
       {"only the first mark is the byte-order mark", u"\uFEFF\uFEFFa", u"\uFEFFa", true, LineBreak::Lf},
       {"a mark later on is text", u"a\uFEFF", u"a\uFEFF", false, LineBreak::Lf},
       {"line breaks among multi-byte characters", u"あ\r\nい\nう\rえ", u"あ\r\nい\r\nう\r\nえ", false, LineBreak::CrLf},
+      {"pairs and line breaks across sixteen-byte steps",
+       u"0123456789abcde\r\n\U0001F3B5\r\r\n\n0123456789abcd\r\nあ\U0010FFFF\r",
+       u"0123456789abcde\r\n\U0001F3B5\r\n\r\n\r\n0123456789abcd\r\nあ\U0010FFFF\r\n", false, LineBreak::CrLf},
       {"past the sixteen bytes read at once", u"0123456789abcdef0123456789\n0123456789abcdef\r0123456789abcdef\r\n",
        u"0123456789abcdef0123456789\r\n0123456789abcdef\r\n0123456789abcdef\r\n", false, LineBreak::Lf},
   };
@@ -50,7 +53,11 @@ TEST(CliTextForm, SetsTheOuterFormAside) {
     EXPECT_EQ(formed.form.byteOrderMark, row.byteOrderMark) << row.name;
     EXPECT_EQ(formed.form.lineBreak, row.lineBreak) << row.name;
 
-    const Expected<FormedText, BadBytes> decoded = DecodeUtf8ToConversionForm(EncodeUtf8(row.text));
+    const std::string bytes = EncodeUtf8(row.text);
+    const Decoded withCrLf = DecodeUtf8ToCrLf(bytes);
+    ASSERT_TRUE(withCrLf.has_value()) << row.name;
+    EXPECT_EQ(Utf8ToCrLfSize(bytes), withCrLf->size()) << row.name;
+    const Expected<FormedText, BadBytes> decoded = DecodeUtf8ToConversionForm(bytes);
     ASSERT_TRUE(decoded.has_value()) << row.name;
     EXPECT_EQ(decoded->body, row.body) << row.name << ": UTF-8 got " << Visible(decoded->body);
     EXPECT_EQ(decoded->form.byteOrderMark, row.byteOrderMark) << row.name << ": UTF-8";
@@ -84,6 +91,21 @@ TEST(CliTextForm, PutsTheResultBackIntoTheForm) {
     const std::u16string text = FromConversionForm(row.result, row.form);
     EXPECT_EQ(text, row.text) << row.name << ": got " << Visible(text);
     EXPECT_EQ(EncodeUtf8FromConversionForm(row.result, row.form), EncodeUtf8(row.text)) << row.name << ": UTF-8";
+  }
+}
+
+TEST(CliTextForm, UTF8SizeIsCountedInSteps) {
+  // Long enough for the counter's sums across many steps, with every kind of character
+  // and line break at every offset of a step.
+  std::u16string text;
+  for (int k = 0; k < 3000; ++k)
+    text += std::u16string(static_cast<std::size_t>(k % 5), u'a') + u"\r\nあ\n\U0001F3B5\r\u00E9";
+  const std::string bytes = EncodeUtf8(text);
+  for (const std::size_t cut : {bytes.size(), bytes.size() - 1, std::size_t{17}, std::size_t{16}, std::size_t{0}}) {
+    const std::string_view part = std::string_view(bytes).substr(0, cut);
+    const Decoded decoded = DecodeUtf8ToCrLf(part);
+    if (!decoded) continue;  // a cut inside a character
+    EXPECT_EQ(Utf8ToCrLfSize(part), decoded->size()) << cut;
   }
 }
 
