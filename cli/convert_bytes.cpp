@@ -91,7 +91,9 @@ Expected<std::size_t, BadBytes> CheckUtf8From(std::string_view bytes, std::size_
 // Bad bytes anywhere are reported before a result too large, as when the whole text is
 // decoded first.
 Expected<std::u16string, BadBytes> ConvertUtf8Forward(std::string_view bytes, const ConvertOptions& options) {
-  ForwardInPieces conversion(options, Utf8ToCrLfSize(bytes));
+  // Each byte gives at most one code unit and a line break at most two, so the text has at
+  // most twice as many units as bytes; a forward result is about as long as its input.
+  ForwardInPieces conversion(options, 2 * bytes.size(), bytes.size() + bytes.size() / 8 + 2);
   std::size_t from = 0;
   try {
     for (;;) {

@@ -51,19 +51,20 @@ int Convert(const CommandLine& line, const std::string& inputName) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const Expected<CommandLine, std::string> parse = ParseCommandLine(arguments);
-  if (!parse) return Fail({kBadUsage, parse.error() + " (try --help)"});
-  const CommandLine& line = *parse;
-  if (line.action == CliAction::ShowHelp) return Write(std::nullopt, UsageText());
-  if (line.action == CliAction::ShowVersion) return Write(std::nullopt, VersionText());
-
-  const std::string inputName = line.inputPath.value_or("standard input");
+  std::string inputName = "the input";
   // Running out of memory at any stage is an outcome like a result too large: one line,
   // and nothing written.
   try {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const Expected<CommandLine, std::string> parse = ParseCommandLine(arguments);
+    if (!parse) return Fail({kBadUsage, parse.error() + " (try --help)"});
+    const CommandLine& line = *parse;
+    if (line.action == CliAction::ShowHelp) return Write(std::nullopt, UsageText());
+    if (line.action == CliAction::ShowVersion) return Write(std::nullopt, VersionText());
+    inputName = line.inputPath.value_or("standard input");
     return Convert(line, inputName);
   } catch (const std::bad_alloc&) {
-    return Fail({kFailed, "not enough memory to convert " + inputName});
+    std::fprintf(stderr, "mirelune-convert: not enough memory to convert %s\n", inputName.c_str());
+    return kFailed;
   }
 }

@@ -249,54 +249,6 @@ Decoded DecodeUtf8ToCrLf(std::string_view bytes) {
   return text;
 }
 
-std::size_t Utf8ToCrLfSize(std::string_view bytes) {
-  // A lead or ASCII byte starts a unit and a four-byte lead a pair; a line break alone
-  // (an LF or a CR that is not part of a CR LF) grows into CR LF. So the size is the bytes
-  // that are no continuation, plus the four-byte leads, plus every CR and LF, less two for
-  // each CR LF.
-  const auto* const p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const std::size_t n = bytes.size();
-  std::size_t size = 0;
-  std::size_t crLfPairs = 0;
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i continuationMask = _mm_set1_epi8(static_cast<char>(0xC0));
-  const __m128i continuation = _mm_set1_epi8(static_cast<char>(0x80));
-  const __m128i beforeFourByteLeads = _mm_set1_epi8(static_cast<char>(0xEF ^ 0x80));
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i zero = _mm_setzero_si128();
-  // Counted per byte lane (a comparison gives -1 where it holds, so subtracting counts
-  // it), at most 3 a step, and summed across the lanes every 64 steps, before a lane
-  // could pass 255.
-  while (n - i > 16) {
-    __m128i units = zero;
-    __m128i pairs = zero;
-    for (int step = 0; step < 64 && n - i > 16; ++step, i += 16) {
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-      const __m128i isCr = _mm_cmpeq_epi8(b, cr);
-      units = _mm_sub_epi8(
-          units, _mm_xor_si128(_mm_cmpeq_epi8(_mm_and_si128(b, continuationMask), continuation), _mm_set1_epi8(-1)));
-      // Unsigned b > 0xEF, as a signed comparison with the top bit flipped.
-      units = _mm_sub_epi8(units, _mm_cmpgt_epi8(_mm_xor_si128(b, continuation), beforeFourByteLeads));
-      units = _mm_sub_epi8(units, _mm_or_si128(isCr, _mm_cmpeq_epi8(b, lf)));
-      pairs = _mm_sub_epi8(pairs, _mm_and_si128(isCr, _mm_cmpeq_epi8(next, lf)));
-    }
-    const __m128i unitSums = _mm_sad_epu8(units, zero);
-    const __m128i pairSums = _mm_sad_epu8(pairs, zero);
-    size += static_cast<std::size_t>(_mm_cvtsi128_si32(unitSums) + _mm_extract_epi16(unitSums, 4));
-    crLfPairs += static_cast<std::size_t>(_mm_cvtsi128_si32(pairSums) + _mm_extract_epi16(pairSums, 4));
-  }
-#endif
-  for (; i < n; ++i) {
-    size += static_cast<std::size_t>(!IsContinuation(p[i])) + static_cast<std::size_t>(p[i] >= 0xF0) +
-            static_cast<std::size_t>(p[i] == '\r' || p[i] == '\n');
-    if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++crLfPairs;
-  }
-  return size - 2 * crLfPairs;
-}
-
 Expected<FormedText, BadBytes> DecodeUtf8ToConversionForm(std::string_view bytes) {
   FormedText formed;
   std::size_t skipped = 0;

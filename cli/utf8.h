@@ -21,9 +21,6 @@ Decoded DecodeUtf8(std::string_view bytes);
 // written as CR LF; a byte-order mark stays a character.
 Decoded DecodeUtf8ToCrLf(std::string_view bytes);
 
-// The number of code units DecodeUtf8ToCrLf gives for `bytes` when they are UTF-8.
-std::size_t Utf8ToCrLfSize(std::string_view bytes);
-
 // `bytes` decoded as by DecodeUtf8 and put into the conversion's form as ToConversionForm
 // does (a leading byte-order mark set aside, every line break made CR LF), in one pass.
 Expected<FormedText, BadBytes> DecodeUtf8ToConversionForm(std::string_view bytes);

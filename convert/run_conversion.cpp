@@ -67,14 +67,14 @@ std::u16string RunConversionOnOwnText(std::u16string text, const ConvertOptions&
   return conversion.AddQTag(std::move(result));
 }
 
-ForwardInPieces::ForwardInPieces(const ConvertOptions& options, std::size_t wholeSize)
-    : options_(options), resultLimit_(ResultLimit(wholeSize)) {
+ForwardInPieces::ForwardInPieces(const ConvertOptions& options, std::size_t mostUnits, std::size_t expectedResult)
+    : options_(options), resultLimit_(ResultLimit(mostUnits)) {
   ClearUpperVectorHalves();
-  // A forward result is about as long as its input; pages reserved beyond it are never touched.
-  result_.reserve(std::min(wholeSize + 2, resultLimit_));
+  result_.reserve(std::min(expectedResult, resultLimit_));
 }
 
 void ForwardInPieces::Add(std::u16string_view piece) {
+  wholeSize_ += piece.size();
   std::u16string corrected;
   if (options_.CTT) {
     // Each piece's stages get what is left of the bound, so the whole stage stops where it would.
@@ -90,13 +90,18 @@ std::u16string ForwardInPieces::Finish(std::u16string_view lastPiece) && {
   // As RunConversion adds a line break to a whole text without one at its end (an empty
   // text included); a text cut right at its end has it already.
   std::u16string withBreak;
+  std::size_t added = 0;
   if (!lastPiece.ends_with(u"\r\n") && !(lastPiece.empty() && anyPiece_)) {
     withBreak.reserve(lastPiece.size() + 2);
     withBreak.append(lastPiece).append(u"\r\n");
     lastPiece = withBreak;
+    added = 2;
   }
   Add(lastPiece);
-  return Conversion(options_, resultLimit_).AddQTag(std::move(result_));
+  // The bound of the whole text, as RunConversion reckons it before adding a line break.
+  const std::size_t wholeLimit = ResultLimit(wholeSize_ - added);
+  if (correctedSize_ > wholeLimit || result_.size() > wholeLimit) throw ConversionTooLarge();
+  return Conversion(options_, wholeLimit).AddQTag(std::move(result_));
 }
 
 }  // namespace mirelune

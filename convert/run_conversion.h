@@ -26,21 +26,24 @@ std::u16string RunConversionOnOwnText(std::u16string text, const ConvertOptions&
 // bound on each stage counts that stage's output over all the pieces.
 class ForwardInPieces {
  public:
-  // `options` choose the forward mode; `wholeSize` is the code units of the whole text
-  // (with CR LF line breaks), from which the bound is reckoned.
-  ForwardInPieces(const ConvertOptions& options, std::size_t wholeSize);
+  // `options` choose the forward mode. `mostUnits` is at least the code units of the whole
+  // text (with CR LF line breaks): the pieces are held to the bound of that many until
+  // Finish knows the whole text's size and holds them to its own. Room for
+  // `expectedResult` code units is reserved up front.
+  ForwardInPieces(const ConvertOptions& options, std::size_t mostUnits, std::size_t expectedResult);
 
   // Converts the next `piece`, which ends with an empty line (its last four code units
-  // are CR LF CR LF, the second CR LF a line of its own). Throws ConversionTooLarge as
-  // RunConversion does.
+  // are CR LF CR LF, the second CR LF a line of its own). Throws ConversionTooLarge.
   void Add(std::u16string_view piece);
 
-  // Converts the last piece and returns the whole result after the header stage.
+  // Converts the last piece and returns the whole result after the header stage. Throws
+  // ConversionTooLarge when RunConversion on the whole text would have.
   std::u16string Finish(std::u16string_view lastPiece) &&;
 
  private:
   ConvertOptions options_;
-  std::size_t resultLimit_;
+  std::size_t resultLimit_;        // the bound for `mostUnits`, never below the whole text's
+  std::size_t wholeSize_ = 0;      // the code units of the pieces so far
   std::size_t correctedSize_ = 0;  // the time-tag correction's output so far
   bool anyPiece_ = false;
   std::u16string result_;

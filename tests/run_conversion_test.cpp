@@ -92,7 +92,7 @@ TEST(ForwardInPieces, ConvertsAsTheWholeText) {
   qTag.MasSpeed = 0;
   for (const ConvertOptions& options : {ConvertOptions{}, noCorrection, normalWait, qTag}) {
     for (const std::u16string_view text : texts) {
-      ForwardInPieces pieces(options, text.size());
+      ForwardInPieces pieces(options, 2 * text.size() + 2, 0);
       std::size_t from = 0;
       for (std::size_t cut = text.find(u"\r\n\r\n"); cut != std::u16string_view::npos;
            cut = text.find(u"\r\n\r\n", cut + 2)) {

@@ -56,7 +56,7 @@ TEST(CliTextForm, SetsTheOuterFormAside) {
     const std::string bytes = EncodeUtf8(row.text);
     const Decoded withCrLf = DecodeUtf8ToCrLf(bytes);
     ASSERT_TRUE(withCrLf.has_value()) << row.name;
-    EXPECT_EQ(Utf8ToCrLfSize(bytes), withCrLf->size()) << row.name;
+    EXPECT_EQ(*withCrLf, (row.byteOrderMark ? u"\uFEFF" : u"") + std::u16string(row.body)) << row.name;
     const Expected<FormedText, BadBytes> decoded = DecodeUtf8ToConversionForm(bytes);
     ASSERT_TRUE(decoded.has_value()) << row.name;
     EXPECT_EQ(decoded->body, row.body) << row.name << ": UTF-8 got " << Visible(decoded->body);
@@ -91,21 +91,6 @@ TEST(CliTextForm, PutsTheResultBackIntoTheForm) {
     const std::u16string text = FromConversionForm(row.result, row.form);
     EXPECT_EQ(text, row.text) << row.name << ": got " << Visible(text);
     EXPECT_EQ(EncodeUtf8FromConversionForm(row.result, row.form), EncodeUtf8(row.text)) << row.name << ": UTF-8";
-  }
-}
-
-TEST(CliTextForm, UTF8SizeIsCountedInSteps) {
-  // Long enough for the counter's sums across many steps, with every kind of character
-  // and line break at every offset of a step.
-  std::u16string text;
-  for (int k = 0; k < 3000; ++k)
-    text += std::u16string(static_cast<std::size_t>(k % 5), u'a') + u"\r\nあ\n\U0001F3B5\r\u00E9";
-  const std::string bytes = EncodeUtf8(text);
-  for (const std::size_t cut : {bytes.size(), bytes.size() - 1, std::size_t{17}, std::size_t{16}, std::size_t{0}}) {
-    const std::string_view part = std::string_view(bytes).substr(0, cut);
-    const Decoded decoded = DecodeUtf8ToCrLf(part);
-    if (!decoded) continue;  // a cut inside a character
-    EXPECT_EQ(Utf8ToCrLfSize(part), decoded->size()) << cut;
   }
 }
 
