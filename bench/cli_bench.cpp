@@ -122,7 +122,7 @@ class Spawner {
 
   // Runs `argv` with standard output thrown away; the peak resident memory of its
   // process in bytes, or -1 when it did not exit with status 0.
-  long Run(const std::vector<std::string>& argv) {
+  long Run(const std::vector<std::string>& argv) const {
     std::string request;
     for (const std::string& argument : argv) request.append(argument).push_back('\0');
     const auto size = static_cast<std::uint32_t>(request.size());
@@ -185,9 +185,13 @@ class Spawner {
   int replies_ = -1;
 };
 
-Spawner* theSpawner = nullptr;
+// The one spawner, made on first use: main makes it before anything else.
+const Spawner& TheSpawner() {
+  static const Spawner spawner;
+  return spawner;
+}
 
-long RunChild(const std::vector<std::string>& argv) { return theSpawner->Run(argv); }
+long RunChild(const std::vector<std::string>& argv) { return TheSpawner().Run(argv); }
 
 void CommandLine(benchmark::State& state, const Mode& mode, std::size_t megabytes) {
   const std::string& path = Files().Path(mode, megabytes);
@@ -239,21 +243,28 @@ void IconvRoundTrip(benchmark::State& state, const Mode& mode, std::size_t megab
 }
 
 void RegisterAll() {
+  constexpr std::size_t kMegabytes[] = {1, 30, 300};
+  using Benchmark = void (*)(benchmark::State&, const Mode&, std::size_t);
+  struct Kind {
+    const char* name;
+    Benchmark run;
+    bool forwardOnly;
+  };
+  static constexpr Kind kKinds[] = {
+      {"cli", CommandLine, false},
+      {"conversion", ConversionAlone, false},
+      {"iconv_round_trip", IconvRoundTrip, true},
+  };
   for (const Mode& mode : kModes) {
     // The reverse mode writes some 13 code units per unit it reads: at 300 MB that would
     // be several gigabytes, so it and segmenting stop at 30 MB.
     const bool forward = std::string(mode.name) == "forward";
-    for (const std::size_t megabytes : {std::size_t{1}, std::size_t{30}, std::size_t{300}}) {
+    for (const std::size_t megabytes : kMegabytes) {
       if (!forward && megabytes > 30) continue;
-      const std::string suffix = std::string(mode.name) + "/" + std::to_string(megabytes) + "MB";
-      benchmark::RegisterBenchmark(("cli/" + suffix).c_str(), CommandLine, mode, megabytes)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-      benchmark::RegisterBenchmark(("conversion/" + suffix).c_str(), ConversionAlone, mode, megabytes)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
-      if (forward) {
-        benchmark::RegisterBenchmark(("iconv_round_trip/" + suffix).c_str(), IconvRoundTrip, mode, megabytes)
+      for (const Kind& kind : kKinds) {
+        if (kind.forwardOnly && !forward) continue;
+        const std::string name = std::string(kind.name) + "/" + mode.name + "/" + std::to_string(megabytes) + "MB";
+        benchmark::RegisterBenchmark(name.c_str(), kind.run, mode, megabytes)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
       }
@@ -265,8 +276,7 @@ void RegisterAll() {
 }  // namespace mirelune::bench
 
 int main(int argc, char** argv) {
-  mirelune::bench::Spawner spawner;
-  mirelune::bench::theSpawner = &spawner;
+  mirelune::bench::TheSpawner();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   mirelune::bench::RegisterAll();

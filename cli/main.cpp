@@ -66,5 +66,9 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "mirelune-convert: not enough memory to convert %s\n", inputName.c_str());
     return kFailed;
+  } catch (...) {
+    // Nothing else is thrown on any input; should it be, it is still one line and no core.
+    std::fprintf(stderr, "mirelune-convert: the conversion of %s failed unexpectedly\n", inputName.c_str());
+    return kFailed;
   }
 }

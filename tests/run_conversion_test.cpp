@@ -74,9 +74,8 @@ TEST(RunConversion, ConversionsOnTwoThreadsDoNotShareState) {
 TEST(ForwardInPieces, ConvertsAsTheWholeText) {
   const std::u16string_view texts[] = {
       u"[00:01:00]abc\r\n[00:02:00]de\r\n[00:02:50]f\r\n\r\n[00:10:00]xyz\r\n",
-      u"//"
-      u"title\r\n\r\n\r\n[00:01:00]\\h\\_qa\r\n\r\n\r\n[00:02:00]b\\w9\r\n[00:03:00]c\r\n\r\nplain\r\n[00:04:00]"
-      u"d\r\n\r\n",
+      std::u16string_view(u"//title\r\n\r\n\r\n[00:01:00]\\h\\_qa\r\n\r\n\r\n[00:02:00]b\\w9\r\n[00:03:00]c\r\n\r\n"
+                          u"plain\r\n[00:04:00]d\r\n\r\n"),
       u"[00:01:00]a\r\n//note\r\n[00:02:00]b\r\n\r\n[00:00:10]\\s[5]c\r\n[00:00:20]d\r\n\r\n[00:00:30]e",
       u"@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\r\n\r\n[00:01:00]a\r\n\r\n[00:02:00]b",
       u"\r\n\r\n\r\n\r\n",

@@ -327,9 +327,11 @@ TEST(CliMireluneConvert, ALargeTextConvertsAsTheWholeTextWould) {
   // must give what one conversion of the whole decoded text gives.
   std::u16string text = u"\uFEFF//title\n@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\n\n";
   for (int k = 0; text.size() < 200000; ++k) {
-    const std::u16string tag = u"[0" + std::u16string(1, static_cast<char16_t>(u'0' + k % 10)) + u":00:00]";
-    text += tag + u"夜空に浮かぶ\\w9\r\n" + tag + u"\\_qきみの声\n" + (k % 7 == 0 ? u"//note\r" : u"") + tag +
-            u"Shining\n" + (k % 3 == 0 ? u"\r\n\n" : u"\n");
+    std::u16string tag = u"[00:00:00]";
+    tag[2] = static_cast<char16_t>(u'0' + k % 10);
+    text.append(tag).append(u"夜空に浮かぶ\\w9\r\n").append(tag).append(u"\\_qきみの声\n");
+    if (k % 7 == 0) text.append(u"//note\r");
+    text.append(tag).append(u"Shining\n").append(k % 3 == 0 ? u"\r\n\n" : u"\n");
   }
   ConvertOptions qTag;
   qTag.QTag = true;
