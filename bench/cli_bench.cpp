@@ -193,10 +193,12 @@ const Spawner& TheSpawner() {
 
 long RunChild(const std::vector<std::string>& argv) { return TheSpawner().Run(argv); }
 
-void CommandLine(benchmark::State& state, const Mode& mode, std::size_t megabytes) {
+// The converter on the mode's file, with `extra` arguments.
+void RunCommandLine(benchmark::State& state, const Mode& mode, std::size_t megabytes, const char* extra) {
   const std::string& path = Files().Path(mode, megabytes);
   std::vector<std::string> argv{MIRELUNE_CONVERT_PATH};
   argv.insert(argv.end(), mode.arguments.begin(), mode.arguments.end());
+  if (extra != nullptr) argv.emplace_back(extra);
   argv.push_back(path);
   long peak = 0;
   for (auto _ : state) {
@@ -211,6 +213,16 @@ void CommandLine(benchmark::State& state, const Mode& mode, std::size_t megabyte
   state.SetBytesProcessed(state.iterations() * size);
   state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1e6;
   state.counters["rss_per_input_byte"] = static_cast<double>(peak) / static_cast<double>(size);
+}
+
+// As a user runs it: in the forward mode, late lines are looked for and reported.
+void CommandLine(benchmark::State& state, const Mode& mode, std::size_t megabytes) {
+  RunCommandLine(state, mode, megabytes, nullptr);
+}
+
+// With --quiet, which looks for no late lines: the command line's own work and the conversion.
+void QuietCommandLine(benchmark::State& state, const Mode& mode, std::size_t megabytes) {
+  RunCommandLine(state, mode, megabytes, "--quiet");
 }
 
 void ConversionAlone(benchmark::State& state, const Mode& mode, std::size_t megabytes) {
@@ -252,6 +264,7 @@ void RegisterAll() {
   };
   static constexpr Kind kKinds[] = {
       {"cli", CommandLine, false},
+      {"cli_quiet", QuietCommandLine, true},
       {"conversion", ConversionAlone, false},
       {"iconv_round_trip", IconvRoundTrip, true},
   };

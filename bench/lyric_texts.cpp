@@ -1,4 +1,4 @@
-#include "lyric_texts.h"
+#include "bench/lyric_texts.h"
 
 #include <array>
 #include <string_view>
@@ -60,16 +60,21 @@ std::u16string PlainLyrics(std::size_t size) {
   });
 }
 
+// The line after a long time-tagged line: with it, the forward mode works out the wait
+// after the long line (its display units and waits), which is the work the long line stresses.
+constexpr char16_t kNextTaggedLine[] = u"\r\n[10:00:00]a\r\n";
+
 std::u16string UnclosedBrackets(std::size_t size) {
-  return Grow(size, u"[00:00:00]", [](std::size_t) { return std::u16string(u"\\s["); }) + u"\r\n";
+  return Grow(size, u"[00:00:00]", [](std::size_t) { return std::u16string(u"\\s["); }) + kNextTaggedLine;
 }
 
 std::u16string UnclosedWaits(std::size_t size) {
-  return Grow(size, u"[00:00:00]", [](std::size_t) { return std::u16string(u"\\_w["); }) + u"\r\n";
+  return Grow(size, u"[00:00:00]", [](std::size_t) { return std::u16string(u"\\_w["); }) + kNextTaggedLine;
 }
 
 std::u16string OneLongLine(std::size_t size) {
-  return Grow(size, u"[00:00:00]", [](std::size_t k) { return std::u16string(kVerses[k % kVerses.size()]); }) + u"\r\n";
+  return Grow(size, u"[00:00:00]", [](std::size_t k) { return std::u16string(kVerses[k % kVerses.size()]); }) +
+         kNextTaggedLine;
 }
 
 std::u16string DenseTags(std::size_t size) {

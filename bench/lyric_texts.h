@@ -14,11 +14,11 @@ std::u16string ScriptLyrics(std::size_t size);
 // Plain lyric lines in stanzas: the segmenting mode's input.
 std::u16string PlainLyrics(std::size_t size);
 
-// One time-tagged line of «\s[» that never close.
+// A time-tagged line of «\s[» that never close, and a short tagged line after it.
 std::u16string UnclosedBrackets(std::size_t size);
-// One time-tagged line of «\_w[» that never close.
+// A time-tagged line of «\_w[» that never close, and a short tagged line after it.
 std::u16string UnclosedWaits(std::size_t size);
-// One time-tagged line of lyrics with no line break in it.
+// A time-tagged line of lyrics with no line break in it, and a short tagged line after it.
 std::u16string OneLongLine(std::size_t size);
 // Time-tagged blocks whose lines are mostly tags.
 std::u16string DenseTags(std::size_t size);

@@ -96,6 +96,11 @@ constexpr Option kOptions[] = {
        line.options.OmakeMode = true;
        return line;
      }},
+    {"--quiet", "", false,
+     [](CommandLine line, std::string_view) -> Read {
+       line.quiet = true;
+       return line;
+     }},
     {"--help", "-h", false,
      [](CommandLine line, std::string_view) -> Read {
        line.action = CliAction::ShowHelp;
@@ -206,6 +211,8 @@ std::string_view UsageText() {
          "                     like other tags (default: they take none)\n"
          "  --reverse          convert SakuraScript back to time-tagged lines\n"
          "  --segment          split plain lyrics into pieces, one per line\n"
+         "  --quiet            print no warnings (the forward mode warns of every line\n"
+         "                     the host will show later than its time tag)\n"
          "  -h, --help         show this help and exit\n"
          "  --version          show the version and exit\n"
          "  --                 end of options; the next argument is FILE\n"

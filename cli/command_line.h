@@ -20,6 +20,7 @@ struct CommandLine {
   std::optional<std::string> inputPath;   // absent: read standard input (also for "-")
   std::optional<std::string> encoding;    // absent: UTF-8, or UTF-16 by its byte-order mark
   std::optional<std::string> outputPath;  // absent: write standard output
+  bool quiet = false;                     // print no warnings
 };
 
 // The arguments after the program's name read as options and at most one FILE, or the one

@@ -1,13 +1,16 @@
 #include "cli/convert_bytes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
 
 #include "cli/iconv_codec.h"
+#include "cli/late_line_warnings.h"
 #include "cli/text_codec.h"
 #include "cli/text_form.h"
 #include "cli/utf8.h"
+#include "convert/late_lines.h"
 #include "convert/lyrics_header.h"
 #include "convert/result_limit.h"
 #include "convert/run_conversion.h"
@@ -87,19 +90,31 @@ Expected<std::size_t, BadBytes> CheckUtf8From(std::string_view bytes, std::size_
   return from;
 }
 
-// The forward conversion of UTF-8 `bytes` (after any byte-order mark), piece by piece.
-// Bad bytes anywhere are reported before a result too large, as when the whole text is
-// decoded first.
-Expected<std::u16string, BadBytes> ConvertUtf8Forward(std::string_view bytes, const ConvertOptions& options) {
+// The forward conversion of UTF-8 `bytes` (after any byte-order mark), piece by piece,
+// and with `lateLines` the late lines of each piece, numbered in the whole text. Bad bytes
+// anywhere are reported before a result too large, as when the whole text is decoded first.
+Expected<std::u16string, BadBytes> ConvertUtf8Forward(std::string_view bytes, const ConvertOptions& options,
+                                                      LateLineReport* lateLines) {
   // Each byte gives at most one code unit and a line break at most two, so the text has at
   // most twice as many units as bytes; a forward result is about as long as its input.
   ForwardInPieces conversion(options, 2 * bytes.size(), bytes.size() + bytes.size() / 8 + 2);
   std::size_t from = 0;
+  std::size_t linesBefore = 0;
   try {
     for (;;) {
       const std::size_t end = PieceEnd(bytes, from);
       const Decoded piece = DecodeUtf8ToCrLf(bytes.substr(from, end - from));
       if (!piece) return Unexpected{BadBytes{piece.error().problem, piece.error().offset + from}};
+      if (lateLines != nullptr) {
+        // Late lines, like the conversion, are found block by block; a piece starts a block.
+        LateLineReport report = FindLateLines(*piece, options);
+        for (LateLine& late : report.late) {
+          late.line += linesBefore;
+          lateLines->late.push_back(late);
+        }
+        lateLines->timedLines += report.timedLines;
+        linesBefore += static_cast<std::size_t>(std::count(piece->begin(), piece->end(), u'\n'));
+      }
       if (end == bytes.size()) return std::move(conversion).Finish(*piece);
       conversion.Add(*piece);
       from = end;
@@ -114,7 +129,7 @@ Expected<std::u16string, BadBytes> ConvertUtf8Forward(std::string_view bytes, co
 }  // namespace
 
 Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view inputName, const Encoding& encoding,
-                                          ConvertOptions options) {
+                                          ConvertOptions options, bool warn) {
   Converted converted;
   // The window's input rule: a header that asks for \_q checks the \_q option, and with
   // it the speed becomes 0.
@@ -131,6 +146,7 @@ Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view in
 
   TextForm form;
   std::u16string result;
+  LateLineReport lateLines{{}, 0};
   try {
     if (encoding.iconvName.empty() && !options.OmakeMode && !options.ReverseMode) {
       std::string_view bytes = input;
@@ -138,7 +154,7 @@ Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view in
       if (form.byteOrderMark) bytes.remove_prefix(kUtf8ByteOrderMark.size());
       form.lineBreak = FirstLineBreak(bytes);
       applyInputRule(Utf8HeaderAsksForQTag(bytes));
-      Expected<std::u16string, BadBytes> forward = ConvertUtf8Forward(bytes, options);
+      Expected<std::u16string, BadBytes> forward = ConvertUtf8Forward(bytes, options, warn ? &lateLines : nullptr);
       if (!forward) {
         const BadBytes bad = forward.error();
         return invalid({bad.problem, bad.offset + (form.byteOrderMark ? kUtf8ByteOrderMark.size() : 0)});
@@ -151,6 +167,8 @@ Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view in
       std::string().swap(input);
       form = decoded->form;
       applyInputRule(LyricsHeaderAsksForQTag(decoded->body));
+      // The conversion's lines are the file's: only line breaks and the byte-order mark were set aside.
+      if (warn) lateLines = FindLateLines(decoded->body, options);
       result = RunConversionOnOwnText(std::move(decoded->body), options);
     }
   } catch (const ConversionTooLarge&) {
@@ -167,7 +185,8 @@ Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view in
                                            CodePointName(encoded.error().character) + " on line " +
                                            std::to_string(encoded.error().line)}};
   }
-  converted.bytes = std::move(*encoded);
+  converted.output = std::move(*encoded);
+  converted.warnings = LateLineWarnings(lateLines);
   return converted;
 }
 

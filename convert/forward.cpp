@@ -21,19 +21,29 @@ std::u16string_view HighPrecisionWait(Millis W, std::array<char16_t, 32>& buffer
 
 }  // namespace
 
-std::u16string Conversion::Convert(std::u16string_view Tin) {
+std::u16string Conversion::Convert(std::u16string_view Tin) { return ConvertNoting(Tin, nullptr); }
+
+std::u16string Conversion::Convert(std::u16string_view Tin, std::vector<JoinedLine>& joined) {
+  return ConvertNoting(Tin, &joined);
+}
+
+std::u16string Conversion::ConvertNoting(std::u16string_view Tin, std::vector<JoinedLine>* joined) {
   BoundedText out(resultLimit_, Tin.size());
   // Set at the start and by an empty line after a block: the next block opens with its time tag.
   bool blockStart = true;
-  for (auto line = LineAt(Tin, 0); line; line = LineAt(Tin, line->next())) {
+  bool afterWait = false;
+  std::size_t index = 0;
+  for (auto line = LineAt(Tin, 0); line; line = LineAt(Tin, line->next()), ++index) {
     if (CheckTTag(Tin, line->start)) {
       const std::u16string_view T = Tin.substr(line->start + kTimeTagLength, line->end - line->start - kTimeTagLength);
       if (blockStart) {
         out.append(Tin.substr(line->start, kTimeTagLength));
         blockStart = false;
       }
+      if (joined) joined->push_back({index, out.size(), T.size(), afterWait});
       out.append(T);
-      if (CheckTTag(Tin, line->next())) {
+      afterWait = CheckTTag(Tin, line->next());
+      if (afterWait) {
         AppendWait(out, T, ReadTTag(Tin, line->start), ReadTTag(Tin, line->next()));
       } else {
         out.append(u"\r\n");

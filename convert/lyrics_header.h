@@ -1,6 +1,9 @@
 #pragma once
 // The lyrics header line: the script with which the host shows the primary lyrics,
 // holding the marker "%ILYX". A "\_q" ahead of the marker shows each lyric line at once.
+// The header stage itself is Conversion::AddQTag (declared with the other stages in
+// conversion.h, defined in lyrics_header.cpp); this header holds the header rule it and
+// the window's input reaction share.
 
 #include <cstddef>
 #include <optional>

@@ -64,6 +64,7 @@ class BoundedText {
   // `piece` written `count` times, checked against the limit before any is written.
   void appendRepeated(std::u16string_view piece, std::size_t count);
 
+  std::size_t size() const { return text_.size(); }
   std::u16string take() && { return std::move(text_); }
 
  private:

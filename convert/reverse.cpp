@@ -1,7 +1,7 @@
 #include "convert/conversion.h"
+#include "convert/elements.h"
 #include "convert/lines.h"
 #include "timing/bracket_text.h"
-#include "timing/code_units.h"
 #include "timing/time_tag.h"
 
 namespace mirelune {
@@ -19,10 +19,7 @@ std::u16string Conversion::Reverse(std::u16string_view Tin) {
     Millis t = ReadTTag(Tin, line->start);
     std::size_t s = line->start + kTimeTagLength;
     while (s + 1 < Tin.size() && !(Tin[s] == u'\r' && Tin[s + 1] == u'\n')) {
-      const std::ptrdiff_t r = timing_.TagCheck(text, s);
-      std::size_t length = r == -1 ? 2 : static_cast<std::size_t>(r) + 1;
-      // A surrogate pair is one element: split, it would write two broken characters.
-      if (r == 0 && PairStartsAt(Tin, s)) length = 2;
+      const std::size_t length = ElementAt(timing_, text, s).length;
       const std::u16string_view element = Tin.substr(s, length);
       out.append(FormatTimeTag(t).view());
       out.append(element);

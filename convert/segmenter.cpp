@@ -8,6 +8,19 @@
 namespace mirelune {
 namespace {
 
+// The classes Mojisyu returns, by name; the numbers are the ones it has always returned.
+enum MojiClass : int {
+  kLineEnd = -1,          // CR
+  kSpace = -2,            // space or ideographic space
+  kOtherCharacter = 0,    // kana, kanji and everything else: one piece each
+  kAsciiWord = 1,         // ASCII letter or digit
+  kJoinsBefore = 2,       // small kana or Japanese punctuation
+  kAsciiPunctuation = 3,  // ( ) . , ! ?
+};
+
+// ASCII letters, digits and punctuation run together into one piece.
+constexpr bool InAsciiRun(int g) { return g == kAsciiWord || g == kAsciiPunctuation; }
+
 // Small kana and Japanese punctuation, which join the character before them:
 // ぁぃぅぇぉっゃゅょ、，？！・。．ー～‥…゜ﾟァィゥェォッャュョ
 constexpr bool JoinsBefore(char16_t c) {
@@ -27,28 +40,28 @@ constexpr bool JoinsBefore(char16_t c) {
 
 // The class of an ASCII character.
 constexpr int AsciiClass(char16_t c) {
-  if (c == u'\r') return -1;
-  if (c == u' ') return -2;
-  if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) return 1;
+  if (c == u'\r') return kLineEnd;
+  if (c == u' ') return kSpace;
+  if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || IsAsciiDigit(c)) return kAsciiWord;
   switch (c) {
     case u'(':
     case u')':
     case u'.':
     case u',':
     case u'!':
-    case u'?': return 3;
-    default: return 0;
+    case u'?': return kAsciiPunctuation;
+    default: return kOtherCharacter;
   }
 }
 
 constexpr int CharClass(char16_t c) {
   if (c < 0x80) return AsciiClass(c);
-  if (c == u'　') return -2;
-  return JoinsBefore(c) ? 2 : 0;
+  if (c == u'　') return kSpace;
+  return JoinsBefore(c) ? kJoinsBefore : kOtherCharacter;
 }
 
-// The class of the character at i, or 0 beyond the end.
-int ClassAt(std::u16string_view text, std::size_t i) { return i < text.size() ? CharClass(text[i]) : 0; }
+// The class of the character at i; beyond the end, an ordinary character's.
+int ClassAt(std::u16string_view text, std::size_t i) { return i < text.size() ? CharClass(text[i]) : kOtherCharacter; }
 
 bool IsCrLfAt(std::u16string_view text, std::size_t i) {
   return i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n';
@@ -56,7 +69,7 @@ bool IsCrLfAt(std::u16string_view text, std::size_t i) {
 
 }  // namespace
 
-int Mojisyu(std::u16string_view Txt) { return Txt.empty() ? 0 : CharClass(Txt.front()); }
+int Mojisyu(std::u16string_view Txt) { return Txt.empty() ? kOtherCharacter : CharClass(Txt.front()); }
 
 std::u16string Conversion::Omake(std::u16string_view Tin) {
   BoundedText out(resultLimit_, Tin.size() * 2);
@@ -72,30 +85,30 @@ std::u16string Conversion::Omake(std::u16string_view Tin) {
     const std::size_t end = whole.size() - 2;
     std::size_t s = 0;
     do {
-      int g = 0;
+      int g = kOtherCharacter;
       for (;;) {
         const std::size_t tagsEnd = timing_.HeadTagEnd(text, s);
         out.append(whole.substr(s, tagsEnd - s));
         s = tagsEnd;
         g = ClassAt(whole, s);
         // A CR without its LF cannot end a piece; it is a character like any other.
-        if (g == -1 && !IsCrLfAt(whole, s)) g = 0;
-        if (g != -2) break;
+        if (g == kLineEnd && !IsCrLfAt(whole, s)) g = kOtherCharacter;
+        if (g != kSpace) break;
         // A space does not end the piece: it is joined to what follows it.
         out.append(whole[s]);
         ++s;
       }
 
       std::size_t length = 0;
-      if (g == 1 || g == 3) {
-        while (ClassAt(whole, s + length) == 1 || ClassAt(whole, s + length) == 3) ++length;
-        if (ClassAt(whole, s + length) == -2) ++length;
-      } else if (g == 0) {
+      if (InAsciiRun(g)) {
+        while (InAsciiRun(ClassAt(whole, s + length))) ++length;
+        if (ClassAt(whole, s + length) == kSpace) ++length;
+      } else if (g == kOtherCharacter) {
         // A surrogate pair is one character.
         length = PairStartsAt(whole, s) ? 2 : 1;
         const int next = ClassAt(whole, s + length);
-        if (next == 2 || next == -2 || next == 3) ++length;
-      } else if (g == 2) {
+        if (next == kJoinsBefore || next == kSpace || next == kAsciiPunctuation) ++length;
+      } else if (g == kJoinsBefore) {
         length = 1;
       }
       out.append(whole.substr(s, length));

@@ -1,5 +1,7 @@
 #pragma once
-// Character classes of the segmenting mode, which cuts plain lyrics into syllable-sized pieces.
+// The segmenting mode cuts plain lyrics into syllable-sized pieces. The mode itself is
+// Conversion::Omake (declared with the other stages in conversion.h, defined in
+// segmenter.cpp); this header holds the character classes it cuts by.
 
 #include <string_view>
 

@@ -13,7 +13,7 @@
 #include "cli/text_codec.h"
 #include "cli/text_form.h"
 #include "cli/utf8.h"
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void CheckConversion(std::string_view input, const Decoded& decoded, const Expec
     return;
   }
   fuzz::Check(decoded.has_value(), "invalid UTF-8 was converted");
-  const std::string& output = conversion->bytes;
+  const std::string& output = conversion->output;
   fuzz::Check(DecodeUtf8(output).has_value(), "the output is not UTF-8");
   fuzz::Check(!input.starts_with(kUtf8ByteOrderMark) || output.starts_with(kUtf8ByteOrderMark),
               "the byte-order mark was lost");
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Expected<Encoding, std::string> encoding = ChooseEncoding(std::nullopt, input);
   fuzz::Check(encoding.has_value(), "no encoding chosen for an input without --encoding");
   const Expected<Converted, Failure> conversion =
-      ConvertBytes(std::string(input), "standard input", *encoding, options);
+      ConvertBytes(std::string(input), "standard input", *encoding, options, true);
   if (encoding->iconvName.empty()) CheckConversion(input, decoded, conversion);
   return 0;
 }

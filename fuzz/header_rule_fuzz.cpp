@@ -11,7 +11,7 @@
 #include "convert/conversion.h"
 #include "convert/lyrics_header.h"
 #include "convert/result_limit.h"
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
 #include "timing/code_units.h"
 
 namespace {
@@ -31,6 +31,18 @@ std::optional<std::size_t> FirstHeaderLine(std::u16string_view text) {
   return std::nullopt;
 }
 
+// Whether a "\_q" comes before the first "%ILYX" of `value`, read position by position
+// from the start; a value without the marker has none before it.
+bool NoWaitTagBeforeMarker(std::u16string_view value) {
+  bool noWaitTagSeen = false;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const std::u16string_view rest = value.substr(i);
+    if (rest.starts_with(u"%ILYX")) return noWaitTagSeen;
+    if (rest.starts_with(u"\\_q")) noWaitTagSeen = true;
+  }
+  return false;
+}
+
 void CheckFoundHeader(std::u16string_view text) {
   const auto header = FindLyricsHeader(text);
   const auto expected = FirstHeaderLine(text);
@@ -44,11 +56,7 @@ void CheckFoundHeader(std::u16string_view text) {
   fuzz::Check(value.find(u"\r\n") == npos, "the value runs over a line break");
   fuzz::Check(header->hasLineBreak == CrLfAt(text, header->valueEnd), "the line break after the value is misreported");
   fuzz::Check(header->hasLineBreak || header->valueEnd == text.size(), "a value without a line break stops short");
-
-  const std::size_t q = value.find(kNoWaitTag);
-  const std::size_t marker = value.find(kHeaderMarker);
-  fuzz::Check(QTagLeadsMarker(value) == (q != npos && marker != npos && q < marker),
-              "\\_q against the marker misjudged");
+  fuzz::Check(QTagLeadsMarker(value) == NoWaitTagBeforeMarker(value), "\\_q against the marker misjudged");
 }
 
 void CheckHeaderStage(std::u16string text, const ConvertOptions& options) {
@@ -64,7 +72,7 @@ void CheckHeaderStage(std::u16string text, const ConvertOptions& options) {
   // The failure comment is longer than anything else the stage writes; the text may end with one already.
   const bool failed = result.size() >= text.size() + kHeaderFailure.size() + 2 &&
                       std::u16string_view(result).ends_with(std::u16string(kHeaderFailure) + u"\r\n");
-  fuzz::Check(QTagLeadsMarker(value) != failed, "\\_q set: the header neither leads with \\_q nor fails");
+  fuzz::Check(NoWaitTagBeforeMarker(value) != failed, "\\_q set: the header neither leads with \\_q nor fails");
 }
 
 }  // namespace

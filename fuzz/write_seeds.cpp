@@ -6,9 +6,11 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/utf8.h"
-#include "fuzz_input.h"
+#include "fuzz/fuzz_input.h"
+#include "tests/convert/conversion_cases.h"
 
 namespace {
 
@@ -22,23 +24,12 @@ struct TextSeed {
 ConvertOptions Reverse() { return {.ReverseMode = true}; }
 ConvertOptions Segment() { return {.OmakeMode = true}; }
 ConvertOptions Normal() { return {.NomalWait = true}; }
-ConvertOptions TagsTakeTime() { return {.TagNW = false}; }
 ConvertOptions QTag() { return {.MasSpeed = 0, .QTag = true}; }
 
-const TextSeed kConversionSeeds[] = {
-    {u"[00:01:00]abc\r\n[00:02:00]de\r\n[00:02:50]f\r\n\r\n[00:10:00]xyz\r\n"},
-    {u"[00:01:00]abc\r\n[00:02:00]de\r\n[00:02:50]f\r\n\r\n[00:10:00]xyz\r\n", Normal()},
-    {u"[00:01:00]abcdefghijklmnopqrstuvwxyz\r\n[00:01:50]a\r\n"},
-    {u"[00:01:00]\r\n[00:03:00]a\r\n"},
-    {u"//title\r\n\r\n[00:01:00]a\r\n\r\n\r\n//end\r\n"},
-    {u"[00:01:00]a\r\n//note\r\n[00:02:00]b\r\n"},
-    {u"[00:01:00]\\_q\\h abc\r\n[00:02:00]d\r\n", TagsTakeTime()},
-    {u"[00:01:00]a\\w9b\r\n[00:02:00]c\r\n"},
+// Cases the unit tests check one by one, mixed here into texts that reach several rules at once.
+const TextSeed kMixedSeeds[] = {
     {u"[00:10:00]\\_q\\s[5]abc\r\n[00:00:20]\\_w[500]a\r\n[00:75:00]abc\r\n"},
-    {u"[00:01:00]a\r\n[00:02:00]\\w9b\r\n"},
-    {u"[00:01:00]ab\\_w[500]c\r\n", Reverse()},
     {u"[00:01:00]\\h\\_qab\r\n[00:01:00]\\\\x\r\n[00:01:00]\r\n//c\r\n", Reverse()},
-    {u"[99:59:90]abc\\_w[100]d\r\n", Reverse()},
     {u"[00:01:00]\\s[a\r\nb]c\r\n[00:02:00]d\r\n", Reverse()},
     {u"さくらんぼ\r\nきゃりー\r\nHello world!\r\nあい\r\n\r\nう", Segment()},
     {u"//c\r\n@x\r\n\r\n\\_qあい\r\nabc\\e\r\n漢 字\r\nab  cd\r\nちょっと\r\nI'm\r\na\\\\b", Segment()},
@@ -50,6 +41,16 @@ const TextSeed kConversionSeeds[] = {
     {u"\\j[a[b]\\s[1[0]\\_w[abc]\\_w[5]\\\\\\w9\\j[\\w5]\r\n"},
     {u"[00:01:00]\xD800\r\n[00:02:00]\xDC00\\s[\xD83C\xDFB5]\r\n", Reverse()},
 };
+
+// Every conversion case of the unit tests, then the mixed ones.
+std::vector<TextSeed> ConversionSeeds() {
+  std::vector<TextSeed> seeds;
+  for (const auto table : mirelune::test::kConversionCaseTables) {
+    for (const auto& row : table) seeds.push_back({row.input, row.options});
+  }
+  seeds.insert(seeds.end(), std::begin(kMixedSeeds), std::end(kMixedSeeds));
+  return seeds;
+}
 
 const std::u16string_view kHeaderSeeds[] = {
     u"@CorviselSakuraScriptLyricsPrimary=\\_q%ILYX\\e",
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[1];
   int n = 0;
-  for (const TextSeed& seed : kConversionSeeds) {
+  const std::vector<TextSeed> conversionSeeds = ConversionSeeds();
+  for (const TextSeed& seed : conversionSeeds) {
     Write(root / "run_conversion", ++n, mirelune::fuzz::OptionBytes(seed.options) + Utf16Bytes(seed.text));
   }
   for (const std::u16string_view text : kHeaderSeeds) {
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
   for (const std::string_view bytes : kCliSeeds) {
     Write(root / "cli_input", ++n, mirelune::fuzz::OptionBytes(ConvertOptions{}) + std::string(bytes));
   }
-  for (const TextSeed& seed : kConversionSeeds) {
+  for (const TextSeed& seed : conversionSeeds) {
     // The conversion cases again, as the UTF-8 a file would hold (a lone surrogate as U+FFFD).
     Write(root / "cli_input", ++n, mirelune::fuzz::OptionBytes(seed.options) + mirelune::cli::EncodeUtf8(seed.text));
   }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the .deb, unpacks it into a fresh root and checks what a user gets from it: the
 # files, the declared dependencies, a valid menu entry and metainfo, a window that starts
-# from the menu entry's Exec line and stays up, and a converter that converts.
+# from the menu entry's Exec line and stays up, or says in one line that there is no
+# display, and a converter that converts.
 # Usage: package_test.sh CPackConfig.cmake APP_ID
 set -euo pipefail
 config=$1
@@ -36,11 +37,11 @@ metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 for program in mirelune mirelune-convert; do
   [[ -x $root/usr/bin/$program ]] || fail "/usr/bin/$program is missing or not executable"
 done
-for file in "$desktop_entry" "$metainfo" "$root/usr/share/man/man1/mirelune-convert.1" \
+for file in "$desktop_entry" "$metainfo" "$root"/usr/share/man/man1/mirelune{,-convert}.1 \
   "$root/usr/share/bash-completion/completions/mirelune-convert"; do
   [[ -s $file ]] || fail "${file#"$root"} is missing"
 done
-for size in 16 32 48 256; do
+for size in 16 32 48 64 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
   [[ -f $icon ]] || fail "the ${size} px icon is missing"
   file -b "$icon" | grep -q "PNG image data, $size x $size" || fail "${icon#"$root"} is not a $size x $size PNG"
@@ -76,6 +77,13 @@ kill "$window_pid"
 wait "$window_pid" 2>/dev/null || true
 window_pid=
 echo "window: started from Exec=$exec_line and stayed up"
+
+# Where there is no display, the installed window says so in one line instead of aborting.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/mirelune" >/dev/null 2>"$work/no-display.log" || status=$?
+[[ $status -eq 1 && $(wc -l <"$work/no-display.log") -eq 1 ]] ||
+  fail "without a display mirelune exited with $status and said: $(cat "$work/no-display.log")"
+echo "window without a display: $(cat "$work/no-display.log")"
 
 converter=$root/usr/bin/mirelune-convert
 got=$(printf '[00:01:00]abc\n[00:02:00]de\n[00:02:50]f\n' | "$converter")

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   fonts-vlgothic
+  xvfb xauth qt6-gtk-platformtheme
   desktop-file-utils appstream dpkg-dev file groff-base
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
 )

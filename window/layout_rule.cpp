@@ -1,5 +1,8 @@
 #include "window/layout_rule.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace mirelune {
 
 namespace {
@@ -8,43 +11,95 @@ constexpr int kTextLeft = 120;
 constexpr int kTextINTop = 120;
 constexpr int kGapBetweenTexts = 105;
 
-}  // namespace
+// A font sixteen times the size of the design font is no desktop font; past it the window
+// would outgrow every screen, so captions may clip instead.
+constexpr std::int64_t kLargestScale = 16;
 
-MovingControls<TwipRect> LayoutRule(int w, int h) {
-  const int textWidth = w - 2100;
-  const int textHeight = (h - 270) / 2;  // both operands are non-negative, so this rounds down
-  const int frameLeft = w - 1875;
-  const int buttonLeft = w - 1755;
+// A place in units of which `twip` make one twip.
+struct UnitRect {
+  std::int64_t left;
+  std::int64_t top;
+  std::int64_t width;
+  std::int64_t height;
+};
+
+// The layout rule on a client area of w × h units, `twip` units to the twip. With one
+// unit to the twip it is the rule in twips; a finer unit carries a scale exactly.
+MovingControls<UnitRect> Rule(std::int64_t w, std::int64_t h, std::int64_t twip) {
+  const std::int64_t textWidth = w - 2100 * twip;
+  const std::int64_t textHeight = (h - 270 * twip) / 2;  // both operands are non-negative, so this rounds down
+  const std::int64_t frameLeft = w - 1875 * twip;
+  const std::int64_t buttonLeft = w - 1755 * twip;
+  const std::int64_t textLeft = kTextLeft * twip;
+  const std::int64_t textINTop = kTextINTop * twip;
   return {
-      .TextIN = {kTextLeft, kTextINTop, textWidth, textHeight},
-      .TextOUT = {kTextLeft, kTextINTop + textHeight + kGapBetweenTexts, textWidth, textHeight},
-      .FrmMesSpeed = {frameLeft, 120, 1815, 1215},
-      .FrmWait = {frameLeft, 1440, 1815, 1215},
-      .FrmOther = {frameLeft, 2760, 1815, 1335},
-      .CmdCovert = {buttonLeft, h - 1140, 1575, 495},
-      .CmdClear = {buttonLeft, h - 660, 1575, 495},
+      .TextIN = {textLeft, textINTop, textWidth, textHeight},
+      .TextOUT = {textLeft, textINTop + textHeight + kGapBetweenTexts * twip, textWidth, textHeight},
+      .FrmMesSpeed = {frameLeft, 120 * twip, 1815 * twip, 1215 * twip},
+      .FrmWait = {frameLeft, 1440 * twip, 1815 * twip, 1215 * twip},
+      .FrmOther = {frameLeft, 2760 * twip, 1815 * twip, 1335 * twip},
+      .CmdCovert = {buttonLeft, h - 1140 * twip, 1575 * twip, 495 * twip},
+      .CmdClear = {buttonLeft, h - 660 * twip, 1575 * twip, 495 * twip},
   };
 }
 
-int Pixels(int twips) { return (2 * twips + kTwipsPerPixel) / (2 * kTwipsPerPixel); }
+// A non-negative `units` over `per`, rounded to the nearest whole number.
+int Rounded(std::int64_t units, std::int64_t per) { return int((2 * units + per) / (2 * per)); }
 
-QRect Pixels(TwipRect place) {
-  return {Pixels(place.left), Pixels(place.top), Pixels(place.width), Pixels(place.height)};
+}  // namespace
+
+TwipScale TwipScale::ForMeasures(std::int64_t measure, std::int64_t designMeasure) {
+  if (designMeasure <= 0 || measure <= designMeasure) return {};
+  measure = std::min(measure, kLargestScale * designMeasure);
+  const std::int64_t common = std::gcd(measure, designMeasure);
+  return {measure / common, designMeasure / common};
 }
 
-MovingControls<QRect> PixelLayout(QSize client) {
-  const MovingControls<TwipRect> twips = LayoutRule(client.width() * kTwipsPerPixel, client.height() * kTwipsPerPixel);
-  const QRect textIN = Pixels(twips.TextIN);
-  const QRect textOUT(textIN.left(), textIN.top() + textIN.height() + Pixels(kGapBetweenTexts), textIN.width(),
+MovingControls<TwipRect> LayoutRule(int w, int h) {
+  const MovingControls<UnitRect> places = Rule(w, h, 1);
+  const auto twips = [](const UnitRect& r) { return TwipRect{int(r.left), int(r.top), int(r.width), int(r.height)}; };
+  return {
+      .TextIN = twips(places.TextIN),
+      .TextOUT = twips(places.TextOUT),
+      .FrmMesSpeed = twips(places.FrmMesSpeed),
+      .FrmWait = twips(places.FrmWait),
+      .FrmOther = twips(places.FrmOther),
+      .CmdCovert = twips(places.CmdCovert),
+      .CmdClear = twips(places.CmdClear),
+  };
+}
+
+int Pixels(int twips, TwipScale scale) { return Rounded(twips * scale.measure, kTwipsPerPixel * scale.designMeasure); }
+
+QRect Pixels(TwipRect place, TwipScale scale) {
+  return {Pixels(place.left, scale), Pixels(place.top, scale), Pixels(place.width, scale), Pixels(place.height, scale)};
+}
+
+QSize SmallestClientSize(TwipScale scale) {
+  return {Pixels(kDesignClientWidth, scale), Pixels(kDesignClientHeight, scale)};
+}
+
+MovingControls<QRect> PixelLayout(QSize client, TwipScale scale) {
+  // Units fine enough for a pixel and a twip to be whole numbers of them.
+  const std::int64_t unitsPerPixel = kTwipsPerPixel * scale.designMeasure;
+  const std::int64_t unitsPerTwip = scale.measure;
+  const MovingControls<UnitRect> units =
+      Rule(std::int64_t{client.width()} * unitsPerPixel, std::int64_t{client.height()} * unitsPerPixel, unitsPerTwip);
+  const auto pixels = [&](const UnitRect& r) {
+    return QRect(Rounded(r.left, unitsPerPixel), Rounded(r.top, unitsPerPixel), Rounded(r.width, unitsPerPixel),
+                 Rounded(r.height, unitsPerPixel));
+  };
+  const QRect textIN = pixels(units.TextIN);
+  const QRect textOUT(textIN.left(), textIN.top() + textIN.height() + Pixels(kGapBetweenTexts, scale), textIN.width(),
                       textIN.height());
   return {
       .TextIN = textIN,
       .TextOUT = textOUT,
-      .FrmMesSpeed = Pixels(twips.FrmMesSpeed),
-      .FrmWait = Pixels(twips.FrmWait),
-      .FrmOther = Pixels(twips.FrmOther),
-      .CmdCovert = Pixels(twips.CmdCovert),
-      .CmdClear = Pixels(twips.CmdClear),
+      .FrmMesSpeed = pixels(units.FrmMesSpeed),
+      .FrmWait = pixels(units.FrmWait),
+      .FrmOther = pixels(units.FrmOther),
+      .CmdCovert = pixels(units.CmdCovert),
+      .CmdClear = pixels(units.CmdClear),
   };
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The layout rule of the main window. The form is designed in twips (1/1440 inch) on its
-// client area; 15 twips make one device-independent pixel, so Qt keeps high-DPI scaling.
+// client area for the toolkit's default font; there 15 twips make one device-independent
+// pixel, so Qt keeps high-DPI scaling. A larger application font makes every twip larger
+// in proportion (TwipScale), so controls and captions grow together.
 
 #include <QRect>
 #include <QSize>
+#include <cstdint>
 
 namespace mirelune {
 
@@ -17,6 +20,18 @@ struct TwipRect {
   int height;
 
   bool operator==(const TwipRect&) const = default;
+};
+
+// How large a twip is on the screen: 1/15 pixel at the design font, and measure /
+// designMeasure times that for a larger application font. Never below the design size.
+struct TwipScale {
+  std::int64_t measure = 1;
+  std::int64_t designMeasure = 1;
+
+  // The scale at which what measures `designMeasure` at the design font measures `measure`, in one unit.
+  static TwipScale ForMeasures(std::int64_t measure, std::int64_t designMeasure);
+
+  bool operator==(const TwipScale&) const = default;
 };
 
 // The client area at start, which is also the smallest one the window keeps, in twips and pixels.
@@ -42,11 +57,15 @@ struct MovingControls {
 MovingControls<TwipRect> LayoutRule(int w, int h);
 
 // Twips to the nearest device-independent pixel.
-int Pixels(int twips);
-QRect Pixels(TwipRect place);
+int Pixels(int twips, TwipScale scale = {});
+QRect Pixels(TwipRect place, TwipScale scale = {});
 
-// The layout rule for a client area in pixels. TextOUT takes the height that TextIN
-// received after rounding, and starts that far below it, so the two boxes always match.
-MovingControls<QRect> PixelLayout(QSize client);
+// The smallest client area the window keeps, in pixels: the design size at this scale.
+QSize SmallestClientSize(TwipScale scale = {});
+
+// The layout rule for a client area in pixels, no smaller than SmallestClientSize(scale),
+// worked out exactly at that scale. TextOUT takes the height that TextIN received after
+// rounding, and starts that far below it, so the two boxes always match.
+MovingControls<QRect> PixelLayout(QSize client, TwipScale scale = {});
 
 }  // namespace mirelune

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QIcon>
 #include <QInputMethodEvent>
@@ -13,12 +14,15 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTextDocument>
+#include <algorithm>
 #include <array>
 #include <new>
 #include <string>
 
 #include "convert/result_limit.h"
 #include "convert/run_conversion.h"
+#include "window/exact_text_box.h"
+#include "window/font_scale.h"
 #include "window/layout_rule.h"
 #include "window/speed_field.h"
 #include "window/text_boundary.h"
@@ -26,15 +30,6 @@
 namespace mirelune {
 
 namespace {
-
-// A new control on `container`, named and placed as the form's design gives it.
-template <class Control>
-Control* Place(QWidget* container, const char* name, TwipRect place) {
-  auto* control = new Control(container);
-  control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(Pixels(place));
-  return control;
-}
 
 // A key that types characters, as opposed to Tab (focus), Esc (the cancel button),
 // Delete or a Ctrl shortcut such as paste, which edit without typing.
@@ -77,23 +72,33 @@ bool SelectAllOnCtrlA(QPlainTextEdit* box, int KeyCode, Qt::KeyboardModifiers Sh
 
 }  // namespace
 
+template <class Control>
+Control* MainForm::Place(QWidget* container, const char* name, TwipRect place) {
+  auto* control = new Control(container);
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(Pixels(place, scale));
+  designPlaces.push_back({control, place});
+  return control;
+}
+
 MainForm::MainForm(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Mirelune"));
+  // Every size, so that a title bar or task switcher at any screen scale finds one to shrink, not to blow up.
   QIcon icon;
-  icon.addFile(QStringLiteral(":/mirelune/icons/mirelune-32.png"), QSize(32, 32));
-  icon.addFile(QStringLiteral(":/mirelune/icons/mirelune-16.png"), QSize(16, 16));
+  const QDir icons(QStringLiteral(":/mirelune/icons"));
+  for (const QString& image : icons.entryList(QDir::Files)) icon.addFile(icons.filePath(image));
   setWindowIcon(icon);
-  resize(kSmallestClientSize);
-  setMinimumSize(kSmallestClientSize);
-
   CreateControls();
   ConnectReactions();
+  ApplyFontScale();
+  resize(SmallestClientSize(scale));
+  setMinimumSize(SmallestClientSize(scale));
   TextIN->setFocus();
 }
 
 void MainForm::CreateControls() {
-  TextIN = Place<QPlainTextEdit>(this, "TextIN", {120, 120, 5775, 2535});
-  TextOUT = Place<QPlainTextEdit>(this, "TextOUT", {120, 2760, 5775, 2535});
+  TextIN = Place<ExactTextBox>(this, "TextIN", {120, 120, 5775, 2535});
+  TextOUT = Place<ExactTextBox>(this, "TextOUT", {120, 2760, 5775, 2535});
   SetUpTextBox(TextIN);
   SetUpTextBox(TextOUT);
 
@@ -166,9 +171,22 @@ void MainForm::CreateControls() {
   Announce(ChkOmake, ChkOmake->toolTip());
 
   // Qt's own chain, for accessibility tools; focusNextPrevChild walks the same order.
-  const std::array<QWidget*, 12> tabOrder{TextIN, TextOUT,  TxtMasSpeed, ChkQTag,   OptNomalWait, OptHGWait,
-                                          ChkCTT, ChkTagNW, ChkReverse,  CmdCovert, CmdClear,     ChkOmake};
+  const std::array<QWidget*, 12> tabOrder = TabOrder();
   for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+QStringList MainForm::Captions() const {
+  QStringList captions{Label1->text(), FrmMesSpeed->title(), FrmWait->title(), FrmOther->title()};
+  for (const QAbstractButton* button : std::array<const QAbstractButton*, 8>{
+           ChkQTag, OptNomalWait, OptHGWait, ChkCTT, ChkTagNW, ChkReverse, CmdCovert, CmdClear}) {
+    captions << button->text();
+  }
+  return captions;
+}
+
+std::array<QWidget*, 12> MainForm::TabOrder() const {
+  return {TextIN, TextOUT,  TxtMasSpeed, ChkQTag,   OptNomalWait, OptHGWait,
+          ChkCTT, ChkTagNW, ChkReverse,  CmdCovert, CmdClear,     ChkOmake};
 }
 
 void MainForm::ConnectReactions() {
@@ -225,10 +243,30 @@ void MainForm::showEvent(QShowEvent* event) {
   Form_Resize();
 }
 
+void MainForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The controls exist once the constructor is done; until then there is nothing to lay out.
+  if (event->type() == QEvent::FontChange && TextIN != nullptr) ApplyFontScale();
+}
+
+void MainForm::ApplyFontScale() {
+  const TwipScale fontScale = ScaleForFont(font(), Captions());
+  if (fontScale == scale) return;
+  // A window still at its smallest size keeps to it; one the user made larger keeps its size.
+  const bool atSmallest = size() == SmallestClientSize(scale);
+  scale = fontScale;
+  for (const DesignPlace& placed : designPlaces) placed.control->setGeometry(Pixels(placed.place, scale));
+  setMinimumSize(SmallestClientSize(scale));
+  if (atSmallest) resize(SmallestClientSize(scale));
+  Form_Resize();
+}
+
 bool MainForm::focusNextPrevChild(bool next) {
   QRadioButton* const selectedOption = OptNomalWait->isChecked() ? OptNomalWait : OptHGWait;
-  const std::array<QWidget*, 11> stops{TextIN,   TextOUT,    TxtMasSpeed, ChkQTag,  selectedOption, ChkCTT,
-                                       ChkTagNW, ChkReverse, CmdCovert,   CmdClear, ChkOmake};
+  QRadioButton* const otherOption = selectedOption == OptNomalWait ? OptHGWait : OptNomalWait;
+  std::array<QWidget*, 11> stops{};
+  const std::array<QWidget*, 12> tabOrder = TabOrder();
+  std::copy_if(tabOrder.begin(), tabOrder.end(), stops.begin(), [&](QWidget* c) { return c != otherOption; });
   QWidget* current = focusWidget();
   if (current == OptNomalWait || current == OptHGWait) current = selectedOption;
   const int count = int(stops.size());
@@ -248,9 +286,9 @@ bool MainForm::focusNextPrevChild(bool next) {
 
 void MainForm::Form_Resize() {
   if (isMinimized()) return;
-  const QSize corrected = size().expandedTo(kSmallestClientSize);
+  const QSize corrected = size().expandedTo(SmallestClientSize(scale));
   if (corrected != size()) resize(corrected);
-  const MovingControls<QRect> places = PixelLayout(corrected);
+  const MovingControls<QRect> places = PixelLayout(corrected, scale);
   TextIN->setGeometry(places.TextIN);
   TextOUT->setGeometry(places.TextOUT);
   FrmMesSpeed->setGeometry(places.FrmMesSpeed);

@@ -5,8 +5,11 @@
 // its name, so tests and accessibility tools find it.
 
 #include <QWidget>
+#include <array>
+#include <vector>
 
 #include "convert/convert_options.h"
+#include "window/layout_rule.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -30,6 +33,8 @@ class MainForm : public QWidget {
   virtual void Beep();
 
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A new application font resizes the twips and so the whole layout.
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   // Tab visits the option group as one stop, that of its selected option button.
@@ -56,11 +61,28 @@ class MainForm : public QWidget {
   bool TextIN_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
   bool TextOUT_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
 
+  // The controls that take the focus, in tab order; Tab makes the two options one stop.
+  std::array<QWidget*, 12> TabOrder() const;
+  // A new control on `container`, named and placed as the form's design gives it.
+  template <class Control>
+  Control* Place(QWidget* container, const char* name, TwipRect place);
+  // The texts the controls show, which a larger font must leave room for.
+  QStringList Captions() const;
+  // Every control at its design place, and the layout rule, at the scale of the current font.
+  void ApplyFontScale();
   void CreateControls();
   void ConnectReactions();
   bool FilterSpeedInput(QEvent* event);
   ConvertOptions OptionsFromControls() const;
   void TellResultTooLarge();
+
+  struct DesignPlace {
+    QWidget* control;
+    TwipRect place;
+  };
+  // Each control's place in the form's design, to lay it out again when the font changes.
+  std::vector<DesignPlace> designPlaces;
+  TwipScale scale;
 
   QPlainTextEdit* TextIN = nullptr;
   QPlainTextEdit* TextOUT = nullptr;

@@ -50,6 +50,12 @@ QString ShownText(std::u16string_view text) {
   return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
 }
 
+QString CopiedText(QStringView selected) {
+  QString text = selected.toString();
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  return text;
+}
+
 bool HeaderAsksForQTag(QStringView raw) {
   // Most texts hold no header key at all; they need no CR LF copy of the whole text.
   if (!raw.contains(AsQStringView(kHeaderKey))) return false;

@@ -17,6 +17,11 @@ std::u16string ToCrLf(QStringView raw);
 // makes each CR LF one paragraph separator of its own. Valid while `text` lives.
 QString ShownText(std::u16string_view text);
 
+// What a copy or drag of an editor's selection (QTextCursor::selectedText) carries: every
+// character as the box holds it, no-break spaces, line separators and byte-order marks
+// included, and each break between paragraphs as LF.
+QString CopiedText(QStringView selected);
+
 // The input rule's question on an editor's raw text: does its lyrics header end with a
 // line break and hold a "\_q" before its "%ILYX"?
 bool HeaderAsksForQTag(QStringView raw);

@@ -74,6 +74,16 @@ TEST(CliCommandLine, ReadsOptionsAndInput) {
   }
 }
 
+TEST(CliCommandLine, QuietSilencesWarningsOnly) {
+  const Expected<CommandLine, std::string> quiet = ParseCommandLine(std::vector<std::string_view>{"--quiet", "x"});
+  ASSERT_TRUE(quiet.has_value()) << quiet.error();
+  EXPECT_TRUE(quiet->quiet);
+  EXPECT_EQ(Describe(quiet->options), Describe(ConvertOptions{}));
+  const Expected<CommandLine, std::string> plain = ParseCommandLine(std::vector<std::string_view>{"x"});
+  ASSERT_TRUE(plain.has_value()) << plain.error();
+  EXPECT_FALSE(plain->quiet);
+}
+
 TEST(CliCommandLine, ReadsTheEncoding) {
   struct Row {
     const char* name;

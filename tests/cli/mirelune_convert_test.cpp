@@ -183,6 +183,42 @@ TEST(CliMireluneConvert, ConvertsInTheInputsOwnForm) {
   }
 }
 
+TEST(CliMireluneConvert, WarnsOfLateLinesAfterTheResult) {
+  // Line 2 follows a line that takes 1,000 ms in an 800 ms gap; line 3 inherits the delay.
+  const std::string input = "[00:01:00]abcdefghijklmnopqrst\n[00:01:80]x\n[00:03:00]y\n\n[00:04:00]z\n";
+  const std::string output = "[00:01:00]abcdefghijklmnopqrstx\\_w[1150]y\n[00:04:00]z\n";
+  const std::string warnings =
+      "mirelune-convert: warning: line 2: [00:01:80] is shown at 00:02.00, 200 ms late (the text before it takes "
+      "1,000 ms to show; the gap is 800 ms)\n"
+      "mirelune-convert: warning: line 3: [00:03:00] is shown at 00:03.20, 200 ms late (the text before it takes "
+      "50 ms to show; the gap is 1,200 ms)\n"
+      "mirelune-convert: warning: 2 of 4 lines are shown late, at most 200 ms\n";
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string output;
+    std::string err;
+  };
+  const Row rows[] = {
+      {"late lines", {}, input, output, warnings},
+      {"quiet", {"--quiet"}, input, output, ""},
+      {"CR LF lines count the same", {}, WithCrLf(input), WithCrLf(output), warnings},
+      {"on time says nothing", {}, std::string(kLyrics), std::string(kScript), ""},
+      {"the reverse mode says nothing",
+       {"--reverse"},
+       "[00:01:00]ab\\_w[500]c\n",
+       "[00:01:00]a\n[00:01:05]b\n[00:01:60]c\n\n",
+       ""},
+  };
+  for (const Row& row : rows) {
+    const Outcome run = RunConverter(row.arguments, row.input);
+    EXPECT_EQ(run.status, 0) << row.name;
+    EXPECT_EQ(run.out, row.output) << row.name << ": got " << Visible(run.out);
+    EXPECT_EQ(run.err, row.err) << row.name;
+  }
+}
+
 TEST(CliMireluneConvert, RefusesBadUsageAndInputWithNoOutput) {
   struct Row {
     const char* name;

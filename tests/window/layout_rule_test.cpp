@@ -77,6 +77,28 @@ class LayoutRuleTest : public QObject {
     QFETCH(int, pixels);
     QCOMPARE(mirelune::Pixels(twips), pixels);
   }
+
+  // Twips at the scale of a larger font: measure / designMeasure times the design pixels.
+  void scaledPixels_data() {
+    QTest::addColumn<qint64>("measure");
+    QTest::addColumn<qint64>("designMeasure");
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("design scale") << qint64(14) << qint64(14) << 1575 << 105;
+    QTest::newRow("a smaller font keeps the design size") << qint64(12) << qint64(14) << 1575 << 105;
+    QTest::newRow("no design measure keeps the design size") << qint64(14) << qint64(0) << 1575 << 105;
+    QTest::newRow("3/2: 157.5 pixels round up") << qint64(21) << qint64(14) << 1575 << 158;
+    QTest::newRow("11/7") << qint64(22) << qint64(14) << 7875 << 825;
+    QTest::newRow("at most sixteen times") << qint64(1000) << qint64(14) << 7875 << 8400;
+  }
+
+  void scaledPixels() {
+    QFETCH(qint64, measure);
+    QFETCH(qint64, designMeasure);
+    QFETCH(int, twips);
+    QFETCH(int, pixels);
+    QCOMPARE(mirelune::Pixels(twips, mirelune::TwipScale::ForMeasures(measure, designMeasure)), pixels);
+  }
 };
 
 QTEST_APPLESS_MAIN(LayoutRuleTest)

@@ -9,11 +9,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QtMath>
+#include <algorithm>
 #include <memory>
+
+#include "convert/run_conversion.h"
+#include "window/exact_text_box.h"
+#include "window/text_boundary.h"
 
 namespace {
 
@@ -206,8 +213,17 @@ class MainFormTest : public QObject {
     QCOMPARE(form->size(), QSize(525, 356));
     QCOMPARE(form->minimumSize(), QSize(525, 356));
     const QList<QSize> iconSizes = form->windowIcon().availableSizes();
-    QVERIFY(iconSizes.contains(QSize(16, 16)));
-    QVERIFY(iconSizes.contains(QSize(32, 32)));
+    for (const int side : {16, 32, 48, 64, 128, 256})
+      QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+    // Sharp at this screen's scale: the icon is drawn from an image at least as large as
+    // it appears, for the sizes title bars, task switchers and menus ask for.
+    const qreal scale = form->devicePixelRatioF();
+    for (const int side : {16, 24, 32, 48, 64}) {
+      const QPixmap shown = form->windowIcon().pixmap(QSize(side, side), scale);
+      QVERIFY2(std::any_of(iconSizes.begin(), iconSizes.end(), [&](QSize s) { return s.width() >= shown.width(); }),
+               qPrintable(QStringLiteral("%1 px at scale %2 needs %3 pixels").arg(side).arg(scale).arg(shown.width())));
+      QCOMPARE(shown.width(), qCeil(side * scale));
+    }
     QVERIFY(!form->testAttribute(Qt::WA_SetFont));
     QCOMPARE(QApplication::focusWidget(), textIN());
     QCOMPARE(speed()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
@@ -643,6 +659,66 @@ class MainFormTest : public QObject {
     // The text boxes pass Tab on rather than take it as a character.
     QCOMPARE(textIN()->toPlainText(), input);
     QVERIFY(textOUT()->toPlainText().isEmpty());
+  }
+
+  // Copy (Ctrl+C), cut and a drag out of either box carry exactly the characters it holds;
+  // only the breaks between its lines become LF, as on any clipboard.
+  void copyIsExact_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("copied");
+    const QString nbsp(QChar(0x00A0));
+    const QString lineSeparator(QChar::LineSeparator);
+    const QString paragraph(QChar::ParagraphSeparator);
+    const QString bom(QChar(0xFEFF));
+    for (const char* name : {"TextIN", "TextOUT"}) {
+      const auto row = [name](const char* what, const QString& pasted, const QString& copied) {
+        QTest::addRow("%s: %s", name, what) << QString::fromLatin1(name) << pasted << copied;
+      };
+      row("no-break space", "[00:01:00]a" + nbsp + "b", "[00:01:00]a" + nbsp + "b");
+      row("line separator", "a" + lineSeparator + "b", "a" + lineSeparator + "b");
+      row("byte-order marks", bom + "a" + bom + "b", bom + "a" + bom + "b");
+      row("tabs", QStringLiteral("\ta\t\tb\t"), QStringLiteral("\ta\t\tb\t"));
+      row("line breaks of every kind", "a\r\nb\nc" + paragraph + "d\re", QStringLiteral("a\nb\nc\nd\ne"));
+      row("all at once", nbsp + "\t" + bom + lineSeparator + "\n" + nbsp,
+          nbsp + "\t" + bom + lineSeparator + "\n" + nbsp);
+    }
+  }
+
+  void copyIsExact() {
+    QFETCH(QString, name);
+    QFETCH(QString, pasted);
+    QFETCH(QString, copied);
+    auto* box = control<QPlainTextEdit>(name);
+    Paste(box, pasted);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QCOMPARE(QGuiApplication::clipboard()->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
+
+    // A drag is made by the same function Qt's drag calls; Cut copies the same way.
+    const std::unique_ptr<QMimeData> dragged(static_cast<mirelune::ExactTextBox*>(box)->createMimeDataFromSelection());
+    QCOMPARE(dragged->text(), copied);
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QVERIFY(box->toPlainText().isEmpty());
+  }
+
+  // What the conversion kept reaches the clipboard: the result's characters, CR LF as LF.
+  void convertedTextCopiesExactly() {
+    const QString input = QStringLiteral("[00:01:00]\u00A0a\tb\uFEFF\n[00:02:00]c\u00A0\n\n\u00A0歌\n");
+    Paste(textIN(), input);
+    pressConvert();
+    QString converted =
+        QString::fromStdU16String(mirelune::RunConversion(mirelune::ToCrLf(input), mirelune::ConvertOptions{}));
+    converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QVERIFY(converted.contains(QChar(0x00A0)));
+    textOUT()->setFocus();
+    QTest::keyClick(textOUT(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(textOUT(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), converted);
   }
 
   // The window at its design size, for the README; MIRELUNE_WINDOW_PNG says where.

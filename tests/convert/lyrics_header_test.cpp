@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "convert/conversion.h"
-#include "test_text.h"
+#include "tests/test_text.h"
 
 namespace mirelune {
 namespace {

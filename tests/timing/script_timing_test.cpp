@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_text.h"
+#include "tests/test_text.h"
 
 namespace mirelune {
 namespace {
@@ -24,6 +24,7 @@ TEST(TagCheck, MeasuresEveryTagForm) {
       {u"\\b[2]", 0, 4, true},
       {u"\\i[3]", 0, 4, false},
       {u"\\j[x]", 0, 4, false},
+      {u"\\m[x]", 0, 4, false},
       {u"\\m[x]\\8[x]\\f[x]", 5, 4, false},
       {u"\\w9", 0, 2, false},
       {u"\\w5", 0, 2, false},
@@ -37,6 +38,11 @@ TEST(TagCheck, MeasuresEveryTagForm) {
       {u"\\h", 0, 1, true},
       {u"\\u", 0, 1, true},
       {u"\\n", 0, 1, false},
+      {u"\\t", 0, 1, false},
+      {u"\\c", 0, 1, false},
+      {u"\\v", 0, 1, false},
+      {u"\\a", 0, 1, false},
+      {u"\\1", 0, 1, false},
       {u"\\H", 0, 0, false},
       {u"\\\\", 0, -1, false},
       {u"\\wa", 0, 0, false},

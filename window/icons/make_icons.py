@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Draws Mirelune's icon, a crescent moon and a note on a night-blue tile, at the sizes
-the window's own 16 and 32 pixel images do not cover, and writes them as PNG files.
+the 16-colour 16 and 32 pixel images do not cover, and writes them as PNG files. The
+window carries every size, so it is sharp at any screen scale; the menu entry installs them.
 
-The shapes are laid out on the 32-unit grid of window/icons/mirelune-32.png, so every
+The shapes are laid out on the 32-unit grid of mirelune-32.png, so every
 size shows the same picture. Each pixel is sampled on a fine grid for smooth edges.
-Only the standard library is needed:  python3 make_icons.py [SIZE...]  (default 48 256).
+Only the standard library is needed:  python3 make_icons.py [SIZE...]  (default 48 64 128 256).
 """
 
 import math
@@ -83,7 +84,7 @@ def png(size, rows):
 
 
 def main():
-    sizes = [int(s) for s in sys.argv[1:]] or [48, 256]
+    sizes = [int(s) for s in sys.argv[1:]] or [48, 64, 128, 256]
     for size in sizes:
         rows = [[pixel(px, py, size) for px in range(size)] for py in range(size)]
         with open(f"mirelune-{size}.png", "wb") as out:

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "conversion_rows.h"
 #include "convert/conversion.h"
+#include "tests/convert/conversion_rows.h"
 
 namespace mirelune {
 namespace {
@@ -36,12 +36,7 @@ TEST(ChengeTTag, MovesEachTimeTagBeforeTheTagsThatOpenItsLine) {
   }
 }
 
-TEST(ChengeTTag, CorrectedTagsKeepEveryLineOnTime) {
-  const test::ConversionRow rows[] = {
-      {"the corrected tag shortens the wait", u"[00:01:00]a\r\n[00:02:00]\\w9b\r\n", u"[00:01:00]a\\_w[500]\\w9b\r\n"},
-  };
-  test::ExpectConversions(rows);
-}
+TEST(ChengeTTag, CorrectedTagsKeepEveryLineOnTime) { test::ExpectConversions(test::kCorrectionCases); }
 
 TEST(TTag, SubtractsTheDisplayTimeOfTheOpeningTags) {
   Conversion conversion(ConvertOptions{}, ResultLimit(0));

@@ -5,29 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "conversion_rows.h"
+#include "tests/convert/conversion_rows.h"
 
 namespace mirelune {
 namespace {
 
-using test::ConversionRow;
-using test::With;
-
-TEST(RunConversion, EveryModeEndsWithTheHeaderStage) {
-  const ConversionRow rows[] = {
-      {"forward", u"[00:01:00]a\r\n[00:02:00]b\r\n",
-       u"[00:01:00]a\\_w[950]b\r\n@CorviselSakuraScriptLyricsPrimary=\\_q%ILYX\\e\r\n",
-       With([](ConvertOptions& o) { o.QTag = true; })},
-      {"reverse", u"[00:01:00]a\r\n", u"[00:01:00]a\r\n\r\n@CorviselSakuraScriptLyricsPrimary=\\_q%ILYX\\e\r\n",
-       With([](ConvertOptions& o) { o.QTag = o.ReverseMode = true; })},
-      {"segmenting", u"あ", u"あ\r\n\r\n\r\n@CorviselSakuraScriptLyricsPrimary=\\_q%ILYX\\e\r\n",
-       With([](ConvertOptions& o) { o.QTag = o.OmakeMode = true; })},
-      {"the header stage clears \\_q", u"@CorviselSakuraScriptLyricsPrimary=\\_q%ILYX\\e",
-       u"\r\n@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\r\n"},
-      {"a lone CR at the end gets its line break", u"a\r", u"a\r\r\n"},
-  };
-  test::ExpectConversions(rows);
-}
+TEST(RunConversion, EveryModeEndsWithTheHeaderStage) { test::ExpectConversions(test::kRunConversionCases); }
 
 TEST(RunConversion, TextsBeyondSixteenBitPositionsConvertWhole) {
   // A long plain stretch pushes the blocks past position 32,767.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_text.h"
+#include "tests/test_text.h"
 
 namespace mirelune {
 namespace {
@@ -17,7 +17,8 @@ TEST(CheckTTag, RecognisesOnlyTheTenCharacterForm) {
   };
   const Row rows[] = {
       {u"[00:00:00]abc", 0, true}, {u"[99:59:99]", 0, true},    {u"[0:00:00]", 0, false},
-      {u"[00:00:00", 0, false},  // nine characters, then the end
+      {u"[00:00:00", 0, false},   // nine characters, then the end
+      {u"[00:00:00)", 0, false},  // ten characters, without the closing «]»
       {u"[00-00-00]", 0, false},   {u"[0a:00:00]", 0, false},   {u"x[00:00:00]", 0, false},
       {u"x[00:00:00]", 1, true},   {u"[００:00:00]", 0, false},  // full-width digits are no digits here
       {u"[00:00:00]", 1, false},   {u"[00:00:00]", 11, false},  {u"", 0, false},

@@ -12,8 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/late_lines.h"
 #include "convert/run_conversion.h"
-#include "test_text.h"
+#include "tests/test_text.h"
 #include "timing/code_units.h"
 
 namespace mirelune {
@@ -241,6 +242,92 @@ TEST(Properties, ForwardThenReverseShowsEveryLineAtItsTime) {
   std::printf("%d cases, %d lyric lines timed\n", kCases, linesChecked);
 }
 
+// The late-line report agrees with the reverse mode: for every lyric line, the time the
+// reverse mode stamps on its first visible character in the forward result is the shown
+// time the report gives, and the report holds exactly the lines stamped after their tag.
+// Lines are built from whole pieces, as above, and timed at random, often too close for
+// their text, so that many lines come late and delays run on over several lines.
+TEST(Properties, LateLinesAreTheLinesTheReverseModeStampsLate) {
+  const std::uint32_t seed = Seed();
+  Generator g(seed);
+  int lateLines = 0;
+  int onTime = 0;
+  for (int index = 0; index < kCases; ++index) {
+    const ConvertOptions options = g.Options();
+    struct LineExpected {
+      std::size_t number;                  // input line, from 1
+      std::int64_t tag;                    // its time tag
+      std::optional<std::size_t> element;  // index of its first visible character among the result's elements
+    };
+    std::vector<LineExpected> lines;
+    std::u16string text;
+    std::size_t number = 0;
+    std::size_t elements = 0;
+    const int blocks = g.Between(1, 3);
+    for (int block = 0; block < blocks; ++block) {
+      const int count = g.Between(1, 5);
+      std::int64_t time = std::int64_t{10} * g.Between(0, 6000);
+      for (int line = 0; line < count; ++line) {
+        time += std::int64_t{10} * g.Between(0, 60);
+        text += TimeTagFor(time);
+        LineExpected expected{++number, time, std::nullopt};
+        const int pieces = g.Between(0, 7);
+        for (int k = 0; k < pieces; ++k) {
+          const Piece& piece = g.Pick(kPieces);
+          text += piece.text;
+          if (piece.dropped()) continue;
+          if (piece.kind == Piece::Visible && !expected.element) expected.element = elements;
+          ++elements;
+        }
+        text += u"\r\n";
+        lines.push_back(expected);
+      }
+      text += u"\r\n";
+      ++number;
+      if (g.OneIn(3)) {
+        text += u"//comment\r\n";
+        ++number;
+      }
+    }
+
+    ConvertOptions reverse = options;
+    reverse.ReverseMode = true;
+    const std::u16string forward = RunConversion(text, options);
+    const std::u16string back = RunConversion(forward, reverse);
+    const LateLineReport report = FindLateLines(text, options);
+    const std::string context = Describe(seed, index, text, options) + "\nforward «" + test::Visible(forward) +
+                                "»\nreverse «" + test::Visible(back) + "»";
+
+    std::vector<std::int64_t> stamps;
+    for (const std::u16string_view line : SplitCrLf(back)) {
+      if (const auto time = LeadingTime(line)) stamps.push_back(*time);
+    }
+    ASSERT_EQ(stamps.size(), elements) << context;
+    std::size_t next = 0;  // the next reported line
+    std::size_t timed = 0;
+    for (const LineExpected& line : lines) {
+      if (!line.element) continue;
+      ++timed;
+      const std::int64_t stamp = stamps[*line.element];
+      const bool reported = next < report.late.size() && report.late[next].line == line.number;
+      ASSERT_EQ(reported, stamp > line.tag) << "line " << line.number << " stamped " << stamp << "\n" << context;
+      if (!reported) {
+        ++onTime;
+        continue;
+      }
+      const LateLine& late = report.late[next++];
+      EXPECT_EQ(late.tagTime, line.tag) << "line " << line.number << "\n" << context;
+      EXPECT_EQ(late.tagTime + Lateness(late), stamp) << "line " << line.number << "\n" << context;
+      ++lateLines;
+    }
+    EXPECT_EQ(next, report.late.size()) << "lines reported that are not late\n" << context;
+    EXPECT_EQ(report.timedLines, timed) << context;
+  }
+  std::printf("%d cases, %d late lines, %d on time\n", kCases, lateLines, onTime);
+  EXPECT_GT(lateLines, kCases / 10);
+  EXPECT_GT(onTime, kCases / 10);
+}
+
 // The segmenting mode cuts lyric lines into pieces and loses no character: the pieces of
 // each line, joined and without the «\n» added to the last one, give back the line. The
 // generated lines hold no letter n, so every «\n» in the result is one the mode added.
@@ -338,6 +425,7 @@ TEST(Properties, ReverseElementTimesNeverDecrease) {
   const std::uint32_t seed = Seed();
   Generator g(seed);
   int elementLines = 0;
+  int pairsCompared = 0;
   for (int index = 0; index < kCases; ++index) {
     ConvertOptions options = g.Options();
     options.ReverseMode = true;
@@ -362,12 +450,16 @@ TEST(Properties, ReverseElementTimesNeverDecrease) {
       const auto time = LeadingTime(line);
       if (time && previous) {
         EXPECT_GE(*time, *previous) << "«" << test::Visible(line) << "» goes back in time\n" << context;
+        ++pairsCompared;
       }
       if (time) ++elementLines;
       previous = time;
     }
   }
-  std::printf("%d cases, %d element lines\n", kCases, elementLines);
+  std::printf("%d cases, %d element lines, %d pairs compared\n", kCases, elementLines, pairsCompared);
+  // A reverse mode that wrote no element lines, or none the reading above recognises,
+  // would leave nothing to compare; the generated scripts give several pairs a case.
+  EXPECT_GE(pairsCompared, kCases) << "too few element lines were compared";
 }
 
 // Whether a time tag or the header key opens a line: at the start, or after a CR LF.

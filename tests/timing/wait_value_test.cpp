@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_text.h"
+#include "tests/test_text.h"
 
 namespace mirelune {
 namespace {

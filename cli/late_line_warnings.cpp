@@ -1,0 +1,62 @@
+#include "cli/late_line_warnings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "timing/time_tag.h"
+
+namespace mirelune::cli {
+namespace {
+
+std::string Ascii(std::u16string_view text) { return {text.begin(), text.end()}; }
+
+// A time as the reverse mode writes it, «[mm:ss:cc]» (more minute digits from 100 minutes).
+std::string TagText(Millis ms) { return Ascii(FormatTimeTag(ms).view()); }
+
+// A moment in the song as a player shows it, "01:02.50": the time tag's fields with a point
+// before the hundredths, so that it does not read as a time tag of the text.
+std::string MomentText(Millis ms) {
+  std::string tag = TagText(ms);
+  tag = tag.substr(1, tag.size() - 2);
+  tag[tag.rfind(':')] = '.';
+  return tag;
+}
+
+}  // namespace
+
+std::string WithThousands(Millis ms) {
+  const bool negative = ms < 0;
+  // Through the unsigned magnitude, so that the most negative value has one too.
+  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(ms) : static_cast<std::uint64_t>(ms);
+  std::string digits;
+  int count = 0;
+  do {
+    if (count > 0 && count % 3 == 0) digits += ',';
+    digits += static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    ++count;
+  } while (magnitude > 0);
+  if (negative) digits += '-';
+  std::reverse(digits.begin(), digits.end());
+  return digits;
+}
+
+std::vector<std::string> LateLineWarnings(const LateLineReport& report) {
+  std::vector<std::string> warnings;
+  Millis most = 0;
+  for (const LateLine& line : report.late) {
+    const Millis late = Lateness(line);
+    most = std::max(most, late);
+    warnings.push_back("warning: line " + std::to_string(line.line) + ": " + TagText(line.tagTime) + " is shown at " +
+                       MomentText(line.shownTime) + ", " + WithThousands(late) + " ms late (the text before it takes " +
+                       WithThousands(line.textBefore) + " ms to show; the gap is " + WithThousands(line.gap) + " ms)");
+  }
+  if (!report.late.empty()) {
+    warnings.push_back("warning: " + std::to_string(report.late.size()) + " of " + std::to_string(report.timedLines) +
+                       " lines are shown late, at most " + WithThousands(most) + " ms");
+  }
+  return warnings;
+}
+
+}  // namespace mirelune::cli

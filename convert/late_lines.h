@@ -1,0 +1,40 @@
+#pragma once
+// Lyric lines the host shows late. The forward conversion makes each line appear at its
+// time tag by waiting for the gap between two tags less the time the text before takes
+// to show; when that text takes longer than the gap there is no wait to shorten, and the
+// line, with the rest of its script line after it, follows late.
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "convert/convert_options.h"
+#include "timing/millis.h"
+
+namespace mirelune {
+
+struct LateLine {
+  std::size_t line;   // the input line, from 1
+  Millis tagTime;     // its time tag, as the input writes it
+  Millis shownTime;   // when the host shows its first character, as the reverse mode stamps it
+  Millis textBefore;  // display time of the previous time-tagged line's text in the same script
+                      // line, or, for a script line's first line, of the tags that open it
+  Millis gap;         // its tag less the previous line's tag (0 for a script line's first line)
+};
+
+struct LateLineReport {
+  std::vector<LateLine> late;  // in input order
+  std::size_t timedLines;      // time-tagged lines the host shows at a time of their own
+};
+
+// The lines of a forward conversion of `text` whose first character the host shows
+// later than their time tag can say, that is at least 10 ms late once rounded to
+// hundredths as a time tag is. Nothing in the other modes. Linear in the text; throws
+// ConversionTooLarge where RunConversion would.
+LateLineReport FindLateLines(std::u16string_view text, const ConvertOptions& options);
+
+// How late the line is as time tags tell it: its shown time rounded to hundredths,
+// less its tag time.
+Millis Lateness(const LateLine& late);
+
+}  // namespace mirelune

@@ -1,0 +1,40 @@
+#include "cli/late_line_warnings.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace mirelune::cli {
+namespace {
+
+TEST(CliLateLineWarnings, OneLinePerLateLineThenTheSummary) {
+  LateLineReport report;
+  report.late = {{14, 62300, 62500, 1000, 800}, {15, 63000, 63424, 1234567, 0}};
+  report.timedLines = 48;
+  const std::vector<std::string> expected = {
+      "warning: line 14: [01:02:30] is shown at 01:02.50, 200 ms late (the text before it takes 1,000 ms to show; "
+      "the gap is 800 ms)",
+      "warning: line 15: [01:03:00] is shown at 01:03.42, 420 ms late (the text before it takes 1,234,567 ms to "
+      "show; the gap is 0 ms)",
+      "warning: 2 of 48 lines are shown late, at most 420 ms",
+  };
+  EXPECT_EQ(LateLineWarnings(report), expected);
+  EXPECT_TRUE(LateLineWarnings(LateLineReport{{}, 48}).empty());
+}
+
+TEST(CliLateLineWarnings, GroupsThousands) {
+  const std::pair<Millis, std::string> rows[] = {
+      {0, "0"},
+      {999, "999"},
+      {1000, "1,000"},
+      {123456, "123,456"},
+      {1234567, "1,234,567"},
+      {-1900, "-1,900"},
+      {kMillisMin, "-9,223,372,036,854,775,808"},
+  };
+  for (const auto& [ms, text] : rows) EXPECT_EQ(WithThousands(ms), text) << ms;
+}
+
+}  // namespace
+}  // namespace mirelune::cli

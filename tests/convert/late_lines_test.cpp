@@ -1,0 +1,107 @@
+#include "convert/late_lines.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/convert/conversion_cases.h"
+#include "tests/test_text.h"
+
+namespace mirelune {
+namespace {
+
+std::string Describe(const LateLine& l) {
+  return "line " + std::to_string(l.line) + " tag " + std::to_string(l.tagTime) + " shown " +
+         std::to_string(l.shownTime) + " before " + std::to_string(l.textBefore) + " gap " + std::to_string(l.gap);
+}
+
+std::string Describe(const std::vector<LateLine>& lines) {
+  std::string text;
+  for (const LateLine& l : lines) text += Describe(l) + "; ";
+  return text;
+}
+
+TEST(FindLateLines, ReportsEveryLineShownAfterItsTag) {
+  struct Row {
+    const char* name;
+    std::u16string_view input;
+    ConvertOptions options;
+    std::vector<LateLine> late;
+    std::size_t timedLines;
+  };
+  const Row rows[] = {
+      {"on time", u"[00:01:00]abc\r\n[00:02:00]de\r\n", {}, {}, 2},
+      {"late by one line's excess",
+       u"[00:01:00]abcdefghijklmnopqrst\r\n[00:01:80]x\r\n",
+       {},
+       {{2, 1800, 2000, 1000, 800}},
+       2},
+      {"a delay carried over the next line, ended by the next block",
+       u"[00:01:00]abcdefghijklmnopqrst\r\n[00:01:80]x\r\n[00:03:00]y\r\n\r\n[00:04:00]z\r\n",
+       {},
+       {{2, 1800, 2000, 1000, 800}, {3, 3000, 3200, 50, 1200}},
+       4},
+      {"tags that take no time", u"[00:01:00]abc\\h\\s[1]defghijklmnopqrs\r\n[00:02:00]x\r\n", {}, {}, 2},
+      {"tags that take time",
+       u"[00:01:00]abc\\h\\s[1]defghijklmnopqrs\r\n[00:02:00]x\r\n",
+       test::kTagsTakeTime,
+       {{2, 2000, 2050, 1050, 1000}},
+       2},
+      {"opening tags, corrected", u"[00:01:00]a\r\n[00:02:00]\\w9b\r\n", {}, {}, 2},
+      {"opening tags, not corrected",
+       u"[00:01:00]a\r\n[00:02:00]\\w9b\r\n",
+       test::kNoCorrection,
+       {{2, 2000, 2450, 50, 1000}},
+       2},
+      {"a block's first line, not corrected",
+       u"[00:10:00]\\w9abc\r\n",
+       test::kNoCorrection,
+       {{1, 10000, 10450, 450, 0}},
+       1},
+      {"4 ms late is no hundredth", u"[00:01:00]a\\_w[954]\r\n[00:02:00]b\r\n", {}, {}, 2},
+      {"5 ms late rounds to a hundredth",
+       u"[00:01:00]a\\_w[955]\r\n[00:02:00]b\r\n",
+       {},
+       {{2, 2000, 2005, 1005, 1000}},
+       2},
+      {"ordinary waits round to 50 ms",
+       u"[00:01:00]abc\r\n[00:02:03]d\r\n",
+       test::kNormalWait,
+       {{2, 2030, 2050, 150, 1030}},
+       2},
+      {"a line with no character is not timed",
+       u"[00:01:00]abcdefghijklmnopqrstuvwxyz\r\n[00:01:10]\\h\r\n",
+       {},
+       {},
+       1},
+      {"a block after a plain line has no time of its own",
+       u"[00:01:00]abcdefghijklmnopqrstuvwxyz\r\n//x\r\n[00:01:10]b\r\n",
+       {},
+       {},
+       1},
+      {"a negative wait: the clock stops at zero, and the next line comes late",
+       u"[00:01:00]a\\_w[-2000]b\r\n[00:01:00]c\r\n",
+       {},
+       {{2, 1000, 1950, -1900, 0}},
+       2},
+      {"no final line break", u"[00:01:00]abcdefghijklmnopqrst\r\n[00:01:80]x", {}, {{2, 1800, 2000, 1000, 800}}, 2},
+      {"nothing in the reverse mode", u"[00:01:00]abcdefghijklmnopqrst\r\n[00:01:80]x\r\n", test::kReverse, {}, 0},
+      {"nothing in the segmenting mode", u"[00:01:00]abcdefghijklmnopqrst\r\n[00:01:80]x\r\n", test::kSegment, {}, 0},
+  };
+  for (const Row& row : rows) {
+    const LateLineReport report = FindLateLines(row.input, row.options);
+    EXPECT_EQ(Describe(report.late), Describe(row.late)) << row.name;
+    EXPECT_EQ(report.timedLines, row.timedLines) << row.name;
+  }
+}
+
+TEST(Lateness, IsTheShownTimeAsATimeTagHoldsItLessTheTag) {
+  EXPECT_EQ(Lateness({1, 1000, 1004, 0, 0}), 0);
+  EXPECT_EQ(Lateness({1, 1000, 1005, 0, 0}), 10);
+  EXPECT_EQ(Lateness({1, 1000, 1200, 0, 0}), 200);
+  EXPECT_EQ(Lateness({1, 0, -30, 0, 0}), 0);
+}
+
+}  // namespace
+}  // namespace mirelune
