@@ -13,8 +13,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "cli/late_line_warnings.h"
 #include "cli/text_form.h"
 #include "cli/utf8.h"
+#include "convert/late_lines.h"
 #include "convert/run_conversion.h"
 
 namespace {
@@ -389,9 +391,18 @@ TEST(CliMireluneConvert, ALargeTextConvertsAsTheWholeTextWould) {
     const mirelune::cli::FormedText formed = mirelune::cli::ToConversionForm(text);
     const std::string expected = mirelune::cli::EncodeUtf8(
         mirelune::cli::FromConversionForm(mirelune::RunConversion(formed.body, row.options), formed.form));
+    // The late lines too, found piece by piece, are those of the whole text, by the same numbers.
+    std::string warnings;
+    for (const std::string& warning :
+         mirelune::cli::LateLineWarnings(mirelune::FindLateLines(formed.body, row.options))) {
+      warnings += "mirelune-convert: " + warning + "\n";
+    }
     const Outcome run = RunConverter(row.arguments, input);
     EXPECT_EQ(run.status, 0) << row.name << ": " << run.err;
     EXPECT_TRUE(run.out == expected) << row.name << ": " << run.out.size() << " bytes, wanted " << expected.size();
+    EXPECT_FALSE(warnings.empty()) << row.name << ": the text should have late lines";
+    EXPECT_TRUE(run.err == warnings) << row.name << ": " << run.err.substr(0, 300) << "\nwanted\n"
+                                     << warnings.substr(0, 300);
   }
 }
 
