@@ -468,6 +468,9 @@ TEST(CliMireluneConvert, ShortHelp) {
 }
 
 TEST(CliMireluneConvert, RunningOutOfMemoryIsOneLineAndNothingWritten) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the converter built with AddressSanitizer maps its shadow memory beyond any small address space";
+#endif
   // Some 8 MB of lyrics in a process allowed 24 MB of address space: reading the text and
   // converting it need more than that (some 21 MB resident, more reserved).
   std::string lyrics;
