@@ -23,16 +23,20 @@ struct Failure {
   std::string message;  // without the program's name
 };
 
-// A finished conversion: what goes to standard output, and the warnings to print after it.
+// A finished conversion: what goes to the output, the notes to print before it and the
+// warnings to print after it.
 struct Converted {
   std::string output;
-  std::vector<std::string> warnings;  // one line each, without the program's name
+  std::vector<std::string> notes;     // what the converter did as the window would; one line each
+  std::vector<std::string> warnings;  // one line each; both without the program's name
 };
 
-// `input` read in `encoding`, converted with `options` and written in `encoding`; or why
-// not. `inputName` names the input in messages. With `warn`, the forward mode also finds
-// the lines the host shows late (see LateLineWarnings); without it, nothing is looked for.
-Expected<Converted, Failure> ConvertBytes(std::string_view input, std::string_view inputName, const Encoding& encoding,
-                                          const ConvertOptions& options, bool warn);
+// `input` read in `encoding`, converted with `options` as the window would convert the
+// same text, and written in `encoding`; or why not. `inputName` names the input in
+// messages. With `warn`, the forward mode also finds the lines the host shows late (see
+// LateLineWarnings); without it, nothing is looked for. `input` is taken by value so
+// that its memory is given back once it has been read.
+Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view inputName, const Encoding& encoding,
+                                          ConvertOptions options, bool warn);
 
 }  // namespace mirelune::cli
