@@ -211,17 +211,18 @@ std::string_view UsageText() {
          "                     like other tags (default: they take none)\n"
          "  --reverse          convert SakuraScript back to time-tagged lines\n"
          "  --segment          split plain lyrics into pieces, one per line\n"
-         "  --quiet            print no warnings (the forward mode warns of every line\n"
-         "                     the host will show later than its time tag)\n"
+         "  --quiet            print no notes or warnings, only errors (the forward\n"
+         "                     mode warns of every line the host will show later\n"
+         "                     than its time tag)\n"
          "  -h, --help         show this help and exit\n"
          "  --version          show the version and exit\n"
          "  --                 end of options; the next argument is FILE\n"
          "\n"
-         "Exit status: 0 converted (notes, such as the header rule's, go to standard\n"
-         "error); 1 the result would be too large, holds a character the encoding\n"
-         "cannot write, cannot be written, or there is not enough memory; 2 bad command\n"
-         "line or input (bytes that are not in the encoding are reported with their\n"
-         "byte offset). On any failure nothing is written.\n";
+         "Exit status: 0 converted (notes, such as the header rule's, and warnings go\n"
+         "to standard error); 1 the result would be too large, holds a character the\n"
+         "encoding cannot write, cannot be written, or there is not enough memory; 2 bad\n"
+         "command line or input (bytes that are not in the encoding are reported with\n"
+         "their byte offset). On any failure nothing is written.\n";
 }
 
 std::string VersionText() { return std::string("mirelune-convert ") + MIRELUNE_VERSION + "\n"; }

@@ -1,6 +1,5 @@
 #include "cli/convert_bytes.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -97,24 +96,13 @@ Expected<std::u16string, BadBytes> ConvertUtf8Forward(std::string_view bytes, co
                                                       LateLineReport* lateLines) {
   // Each byte gives at most one code unit and a line break at most two, so the text has at
   // most twice as many units as bytes; a forward result is about as long as its input.
-  ForwardInPieces conversion(options, 2 * bytes.size(), bytes.size() + bytes.size() / 8 + 2);
+  ForwardInPieces conversion(options, 2 * bytes.size(), bytes.size() + bytes.size() / 8 + 2, lateLines);
   std::size_t from = 0;
-  std::size_t linesBefore = 0;
   try {
     for (;;) {
       const std::size_t end = PieceEnd(bytes, from);
       const Decoded piece = DecodeUtf8ToCrLf(bytes.substr(from, end - from));
       if (!piece) return Unexpected{BadBytes{piece.error().problem, piece.error().offset + from}};
-      if (lateLines != nullptr) {
-        // Late lines, like the conversion, are found block by block; a piece starts a block.
-        LateLineReport report = FindLateLines(*piece, options);
-        for (LateLine& late : report.late) {
-          late.line += linesBefore;
-          lateLines->late.push_back(late);
-        }
-        lateLines->timedLines += report.timedLines;
-        linesBefore += static_cast<std::size_t>(std::count(piece->begin(), piece->end(), u'\n'));
-      }
       if (end == bytes.size()) return std::move(conversion).Finish(*piece);
       conversion.Add(*piece);
       from = end;
@@ -167,9 +155,14 @@ Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view in
       std::string().swap(input);
       form = decoded->form;
       applyInputRule(LyricsHeaderAsksForQTag(decoded->body));
-      // The conversion's lines are the file's: only line breaks and the byte-order mark were set aside.
-      if (warn) lateLines = FindLateLines(decoded->body, options);
-      result = RunConversionOnOwnText(std::move(decoded->body), options);
+      if (warn && !options.OmakeMode && !options.ReverseMode) {
+        // The conversion's lines are the file's: only line breaks and the byte-order mark were
+        // set aside. One piece: the late lines come from the conversion's own notes.
+        const std::size_t size = decoded->body.size();
+        result = ForwardInPieces(options, size, size, &lateLines).Finish(decoded->body);
+      } else {
+        result = RunConversionOnOwnText(std::move(decoded->body), options);
+      }
     }
   } catch (const ConversionTooLarge&) {
     return Unexpected{Failure{kFailed, "the conversion cannot complete: its result would be too large"}};

@@ -1,7 +1,7 @@
 // mirelune-convert: converts one lyric text from a file or standard input to standard
 // output or a file, in the input's encoding; notes on what it did as the window would go
-// to standard error before the result, warnings (late lines, which --quiet silences)
-// after it. Exit status 0 converted; 1 the conversion or the output failed, a result the
+// to standard error before the result, warnings (late lines) after it; --quiet silences
+// both. Exit status 0 converted; 1 the conversion or the output failed, a result the
 // encoding cannot write and a lack of memory included; 2 bad usage or bad input. On any
 // failure nothing is written.
 
@@ -47,7 +47,9 @@ int Convert(const CommandLine& line, const std::string& inputName) {
   const Expected<Converted, Failure> converted =
       ConvertBytes(std::move(*input), inputName, *encoding, line.options, !line.quiet);
   if (!converted) return Fail(converted.error());
-  for (const std::string& note : converted->notes) Say(note);
+  if (!line.quiet) {
+    for (const std::string& note : converted->notes) Say(note);
+  }
   if (const int status = Write(line.outputPath, converted->output); status != 0) return status;
   // Warnings follow the result and never change the exit status.
   for (const std::string& warning : converted->warnings) Say(warning);

@@ -99,8 +99,7 @@ class ScriptLineWalk {
 Millis Lateness(const LateLine& late) { return SaturatingSub(AsWritten(late.shownTime), late.tagTime); }
 
 LateLineReport FindLateLines(std::u16string_view text, const ConvertOptions& options) {
-  LateLineReport report{{}, 0};
-  if (options.OmakeMode || options.ReverseMode) return report;
+  if (options.OmakeMode || options.ReverseMode) return {{}, 0};
 
   // The forward conversion as RunConversion runs it, noting where each line's text goes.
   Conversion conversion(options, ResultLimit(text.size()));
@@ -113,8 +112,12 @@ LateLineReport FindLateLines(std::u16string_view text, const ConvertOptions& opt
   const std::u16string corrected = options.CTT ? conversion.ChengeTTag(text) : std::u16string();
   std::vector<JoinedLine> joined;
   const std::u16string converted = conversion.Convert(options.CTT ? std::u16string_view(corrected) : text, joined);
-  const std::u16string_view result = converted;
+  return LateLinesOf(text, converted, joined, options);
+}
 
+LateLineReport LateLinesOf(std::u16string_view text, std::u16string_view result, const std::vector<JoinedLine>& joined,
+                           const ConvertOptions& options) {
+  LateLineReport report{{}, 0};
   ScriptTiming timing(options.MasSpeed, options.TagNW);
   BracketText script(result);
   ScriptLineWalk walk(timing, script, options.MasSpeed);

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "convert/conversion.h"
+#include "convert/late_lines.h"
+#include "timing/code_units.h"
+#include "timing/find_code_unit.h"
 
 namespace mirelune {
 namespace {
@@ -67,8 +71,9 @@ std::u16string RunConversionOnOwnText(std::u16string text, const ConvertOptions&
   return conversion.AddQTag(std::move(result));
 }
 
-ForwardInPieces::ForwardInPieces(const ConvertOptions& options, std::size_t mostUnits, std::size_t expectedResult)
-    : options_(options), resultLimit_(ResultLimit(mostUnits)) {
+ForwardInPieces::ForwardInPieces(const ConvertOptions& options, std::size_t mostUnits, std::size_t expectedResult,
+                                 LateLineReport* lateLines)
+    : options_(options), resultLimit_(ResultLimit(mostUnits)), lateLines_(lateLines) {
   ClearUpperVectorHalves();
   result_.reserve(std::min(expectedResult, resultLimit_));
 }
@@ -76,13 +81,31 @@ ForwardInPieces::ForwardInPieces(const ConvertOptions& options, std::size_t most
 void ForwardInPieces::Add(std::u16string_view piece) {
   wholeSize_ += piece.size();
   std::u16string corrected;
+  std::u16string_view lines = piece;
   if (options_.CTT) {
     // Each piece's stages get what is left of the bound, so the whole stage stops where it would.
     corrected = Conversion(options_, resultLimit_ - correctedSize_).ChengeTTag(piece);
     correctedSize_ += corrected.size();
-    piece = corrected;
+    lines = corrected;
   }
-  result_ += Conversion(options_, resultLimit_ - result_.size()).Convert(piece);
+  Conversion conversion(options_, resultLimit_ - result_.size());
+  if (lateLines_ == nullptr) {
+    result_ += conversion.Convert(lines);
+  } else {
+    // The late lines from the conversion's own notes, numbered in the whole text.
+    std::vector<JoinedLine> joined;
+    const std::u16string converted = conversion.Convert(lines, joined);
+    LateLineReport report = LateLinesOf(piece, converted, joined, options_);
+    for (LateLine& late : report.late) {
+      late.line += linesBefore_;
+      lateLines_->late.push_back(late);
+    }
+    lateLines_->timedLines += report.timedLines;
+    for (std::size_t cr = FindCodeUnit(piece, u'\r'); cr != npos; cr = FindCodeUnit(piece, u'\r', cr + 1)) {
+      if (cr + 1 < piece.size() && piece[cr + 1] == u'\n') ++linesBefore_;
+    }
+    result_ += converted;
+  }
   anyPiece_ = true;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "convert/convert_options.h"
+#include "convert/late_lines.h"
 #include "convert/result_limit.h"
 
 namespace mirelune {
@@ -29,8 +30,10 @@ class ForwardInPieces {
   // `options` choose the forward mode. `mostUnits` is at least the code units of the whole
   // text (with CR LF line breaks): the pieces are held to the bound of that many until
   // Finish knows the whole text's size and holds them to its own. Room for
-  // `expectedResult` code units is reserved up front.
-  ForwardInPieces(const ConvertOptions& options, std::size_t mostUnits, std::size_t expectedResult);
+  // `expectedResult` code units is reserved up front. With `lateLines`, the lines the
+  // host will show late are added to it as the pieces convert (see FindLateLines).
+  ForwardInPieces(const ConvertOptions& options, std::size_t mostUnits, std::size_t expectedResult,
+                  LateLineReport* lateLines = nullptr);
 
   // Converts the next `piece`, which ends with an empty line (its last four code units
   // are CR LF CR LF, the second CR LF a line of its own). Throws ConversionTooLarge.
@@ -47,6 +50,8 @@ class ForwardInPieces {
   std::size_t correctedSize_ = 0;  // the time-tag correction's output so far
   bool anyPiece_ = false;
   std::u16string result_;
+  LateLineReport* lateLines_;
+  std::size_t linesBefore_ = 0;  // the lines of the pieces so far
 };
 
 }  // namespace mirelune

@@ -332,6 +332,11 @@ TEST(CliMireluneConvert, ConvertsAsTheWindowDoesAndSaysWhy) {
        "[00:01:00]a\n" + std::string(kHeader) + "\\e\n// Mireluneエラー(\\_qタグ処理に失敗しました)\n",
        "mirelune-convert: note: the lyrics header holds no %ILYX to put \\_q before; the result ends with the failure "
        "comment line\n"},
+      {"--quiet silences the notes too",
+       {"--q-tag", "--quiet"},
+       "[00:01:00]a\n" + std::string(kHeader) + "\\e\n",
+       "[00:01:00]a\n" + std::string(kHeader) + "\\e\n// Mireluneエラー(\\_qタグ処理に失敗しました)\n",
+       ""},
       {"a header that takes \\_q says nothing",
        {"--q-tag"},
        "[00:01:00]a\n" + std::string(kHeader) + "%ILYX\n",

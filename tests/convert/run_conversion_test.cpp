@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/late_lines.h"
 #include "tests/convert/conversion_rows.h"
 
 namespace mirelune {
@@ -63,6 +64,8 @@ TEST(ForwardInPieces, ConvertsAsTheWholeText) {
       u"@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\r\n\r\n[00:01:00]a\r\n\r\n[00:02:00]b",
       u"\r\n\r\n\r\n\r\n",
       u"",
+      // A late line in each piece: the report numbers them in the whole text.
+      u"[00:01:00]abcdefghij\r\n[00:01:20]k\r\n\r\n[00:02:00]lmnopqrstuvw\r\n[00:02:10]x\r\n",
   };
   ConvertOptions noCorrection;
   noCorrection.CTT = false;
@@ -74,7 +77,8 @@ TEST(ForwardInPieces, ConvertsAsTheWholeText) {
   qTag.MasSpeed = 0;
   for (const ConvertOptions& options : {ConvertOptions{}, noCorrection, normalWait, qTag}) {
     for (const std::u16string_view text : texts) {
-      ForwardInPieces pieces(options, 2 * text.size() + 2, 0);
+      LateLineReport late{{}, 0};
+      ForwardInPieces pieces(options, 2 * text.size() + 2, 0, &late);
       std::size_t from = 0;
       for (std::size_t cut = text.find(u"\r\n\r\n"); cut != std::u16string_view::npos;
            cut = text.find(u"\r\n\r\n", cut + 2)) {
@@ -84,6 +88,14 @@ TEST(ForwardInPieces, ConvertsAsTheWholeText) {
       }
       EXPECT_EQ(test::Visible(std::move(pieces).Finish(text.substr(from))), test::Visible(RunConversion(text, options)))
           << test::Visible(text);
+      const LateLineReport whole = FindLateLines(text, options);
+      EXPECT_EQ(late.timedLines, whole.timedLines) << test::Visible(text);
+      ASSERT_EQ(late.late.size(), whole.late.size()) << test::Visible(text);
+      for (std::size_t k = 0; k < whole.late.size(); ++k) {
+        EXPECT_EQ(late.late[k].line, whole.late[k].line) << test::Visible(text);
+        EXPECT_EQ(late.late[k].shownTime, whole.late[k].shownTime) << test::Visible(text);
+        EXPECT_EQ(late.late[k].textBefore, whole.late[k].textBefore) << test::Visible(text);
+      }
     }
   }
 }
