@@ -1,16 +1,31 @@
 #include "cli/byte_streams.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace mirelune::cli {
 namespace {
 
 std::string SystemReason(int error) { return error != 0 ? std::strerror(error) : "input/output error"; }
 
-// Everything left in `stream`, or the system's reason for stopping early.
+// Everything left in `stream`, or the system's reason for stopping early. A regular
+// file is read straight into a string of its size, without copies as the string grows.
 Expected<std::string, std::string> ReadAll(std::FILE* stream) {
   std::string bytes;
+  struct stat status {};
+  if (fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), stream));
+    if (std::ferror(stream)) return Unexpected{SystemReason(errno)};
+    // A file that shrank while it was read ends there; one that grew is read on below.
+    if (bytes.size() < static_cast<std::size_t>(status.st_size)) return bytes;
+  }
   char buffer[1 << 16];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) bytes.append(buffer, got);
@@ -40,6 +55,44 @@ Expected<std::size_t, std::string> WriteOutput(std::FILE* stream, std::string_vi
   const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), stream);
   if (written != bytes.size() || std::fflush(stream) != 0) return Unexpected{SystemReason(errno)};
   return written;
+}
+
+Expected<std::size_t, std::string> WriteFileWhole(const std::string& path, std::string_view bytes) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temporary = (slash == std::string::npos ? std::string() : directory) + "." + base + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return Unexpected{"cannot create a file in '" + directory + "': " + SystemReason(errno)};
+
+  // mkstemp makes the file private; the result gets what the file it replaces had, or
+  // what a new file would get.
+  struct stat existing {};
+  mode_t mode;
+  if (stat(path.c_str(), &existing) == 0) {
+    mode = existing.st_mode & 07777;
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  int error = fchmod(fd, mode) == 0 ? 0 : errno;
+  for (std::size_t done = 0; error == 0 && done < bytes.size();) {
+    const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      error = wrote < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<std::size_t>(wrote);
+  }
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    unlink(temporary.c_str());
+    return Unexpected{"cannot write '" + path + "': " + SystemReason(error)};
+  }
+  return bytes.size();
 }
 
 }  // namespace mirelune::cli

@@ -20,4 +20,9 @@ Expected<std::string, std::string> ReadInput(const std::optional<std::string>& p
 // system's reason when that fails.
 Expected<std::size_t, std::string> WriteOutput(std::FILE* stream, std::string_view bytes);
 
+// The number of bytes written when all of `bytes` went into the file at `path`: first into
+// a new file beside it, which then takes its place, so that `path` holds either all of
+// the bytes or what it held before. A file already at `path` keeps its permissions.
+Expected<std::size_t, std::string> WriteFileWhole(const std::string& path, std::string_view bytes);
+
 }  // namespace mirelune::cli

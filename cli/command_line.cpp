@@ -34,87 +34,100 @@ using Read = Expected<CommandLine, std::string>;
 // read so far (the value is empty for an option that takes none).
 struct Option {
   std::string_view name;
+  std::string_view shortName;  // empty for none
   bool takesValue;
   Read (*apply)(CommandLine line, std::string_view value);
 };
 
 constexpr Option kOptions[] = {
-    {"--speed", true,
+    {"--speed", "", true,
      [](CommandLine line, std::string_view value) -> Read {
        const Expected<int, std::string> speed = ReadSpeed(value);
        if (!speed) return Unexpected{speed.error()};
        line.options.MasSpeed = *speed;
        return line;
      }},
-    {"--encoding", true,
+    {"--encoding", "", true,
      [](CommandLine line, std::string_view value) -> Read {
        Expected<std::string, std::string> name = CheckEncodingName(value);
        if (!name) return Unexpected{std::move(name).error()};
        line.encoding = std::move(*name);
        return line;
      }},
-    {"--q-tag", false,
+    {"--output", "-o", true,
+     [](CommandLine line, std::string_view value) -> Read {
+       if (value.empty())
+         return Unexpected{std::string("option '--output' needs the name of a file, got an empty value")};
+       // "-" is standard output, as it is standard input for FILE.
+       if (value == "-") {
+         line.outputPath.reset();
+       } else {
+         line.outputPath = std::string(value);
+       }
+       return line;
+     }},
+    {"--q-tag", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.options.QTag = true;
        return line;
      }},
-    {"--normal-wait", false,
+    {"--normal-wait", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.options.NomalWait = true;
        return line;
      }},
-    {"--no-correct", false,
+    {"--no-correct", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.options.CTT = false;
        return line;
      }},
-    {"--tags-take-time", false,
+    {"--tags-take-time", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.options.TagNW = false;
        return line;
      }},
-    {"--reverse", false,
+    {"--reverse", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.options.ReverseMode = true;
        return line;
      }},
-    {"--segment", false,
+    {"--segment", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.options.OmakeMode = true;
        return line;
      }},
-    {"--from", true,
+    {"--from", "", true,
      [](CommandLine line, std::string_view value) -> Read {
        const Expected<LyricFormat, std::string> format = ReadFromFormat(value);
        if (!format) return Unexpected{format.error()};
        line.files.from = *format;
        return line;
      }},
-    {"--to", true,
+    {"--to", "", true,
      [](CommandLine line, std::string_view value) -> Read {
        const Expected<LyricFormat, std::string> format = ReadToFormat(value);
        if (!format) return Unexpected{format.error()};
        line.files.to = *format;
        return line;
      }},
-    {"--precision", true,
+    {"--precision", "", true,
      [](CommandLine line, std::string_view value) -> Read {
        const Expected<int, std::string> precision = ReadPrecision(value);
        if (!precision) return Unexpected{precision.error()};
        line.files.precision = *precision;
        return line;
      }},
-    {"--quiet", false,
+    {"--quiet", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.quiet = true;
        return line;
      }},
-    {"--help", false,
+    {"--help", "-h", false,
      [](CommandLine line, std::string_view) -> Read {
        line.action = CliAction::ShowHelp;
        return line;
      }},
-    {"--version", false,
+    {"--version", "", false,
      [](CommandLine line, std::string_view) -> Read {
        line.action = CliAction::ShowVersion;
        return line;
@@ -125,6 +138,14 @@ constexpr Option kOptions[] = {
 const Option* FindOption(std::string_view name) {
   for (const Option& option : kOptions) {
     if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// The option whose short name opens `argument` ("-o" in "-oFILE"); null for none.
+const Option* FindShortOption(std::string_view argument) {
+  for (const Option& option : kOptions) {
+    if (!option.shortName.empty() && argument.starts_with(option.shortName)) return &option;
   }
   return nullptr;
 }
@@ -153,17 +174,28 @@ Expected<CommandLine, std::string> ParseCommandLine(std::span<const std::string_
       continue;
     }
 
-    const std::size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
-    const bool hasValue = equals != std::string_view::npos;
-    const Option* option = FindOption(name);
+    const bool isLong = argument.starts_with("--");
+    const std::size_t equals = isLong ? argument.find('=') : std::string_view::npos;
+    const Option* option = isLong ? FindOption(argument.substr(0, equals)) : FindShortOption(argument);
     if (option == nullptr) return Unexpected{"unknown option " + Quoted(argument)};
-    if (hasValue && !option->takesValue) return Unexpected{"option " + Quoted(name) + " takes no value"};
+    const std::string_view name = isLong ? option->name : option->shortName;
+    // The value written in the same argument, after "=" or right after a short name.
+    const bool hasValue = isLong ? equals != std::string_view::npos : argument.size() > name.size();
+    if (hasValue && !option->takesValue) {
+      if (!isLong) return Unexpected{"unknown option " + Quoted(argument)};
+      return Unexpected{"option " + Quoted(name) + " takes no value"};
+    }
     if (option->takesValue && !hasValue && i + 1 == arguments.size()) {
       return Unexpected{"option " + Quoted(name) + " needs a value"};
     }
     std::string_view value;
-    if (option->takesValue) value = hasValue ? argument.substr(equals + 1) : arguments[++i];
+    if (option->takesValue) {
+      if (hasValue) {
+        value = argument.substr(isLong ? equals + 1 : name.size());
+      } else {
+        value = arguments[++i];
+      }
+    }
     Read applied = option->apply(std::move(line), value);
     if (!applied) return applied;
     line = std::move(*applied);
@@ -176,40 +208,50 @@ Expected<CommandLine, std::string> ParseCommandLine(std::span<const std::string_
 
 std::string_view UsageText() {
   return "Usage: mirelune-convert [options] [FILE]\n"
-         "Convert time-tagged lyrics to SakuraScript, or back, or segment plain lyrics.\n"
-         "Reads FILE, or standard input when FILE is absent or '-', and writes the result\n"
-         "to standard output in the same encoding. LF text stays LF; text with CR stays\n"
-         "as it is; a byte-order mark is kept.\n"
+         "Convert time-tagged lyrics to SakuraScript, or back, or segment plain lyrics,\n"
+         "as the Mirelune window does. Reads FILE, or standard input when FILE is absent\n"
+         "or '-', and writes the result in the same encoding to standard output or to\n"
+         "the file named by -o. Every line break (CR LF, LF or CR) ends a line; the\n"
+         "result uses the input's first kind. A byte-order mark is kept.\n"
          "\n"
          "Options:\n"
-         "  --speed MS        message speed in milliseconds per display unit, 0 to 200\n"
-         "                    (default 50); also --speed=MS\n"
-         "  --encoding NAME   read and write NAME: UTF-8, UTF-16 (with its byte-order\n"
-         "                    mark), UTF-16LE, UTF-16BE, Shift_JIS (read as CP932),\n"
-         "                    EUC-JP or any other name iconv knows (default UTF-8, or\n"
-         "                    UTF-16 when the input begins with its byte-order mark)\n"
-         "  --q-tag           put \"\\_q\" in the lyrics header line\n"
-         "  --normal-wait     write waits as \"\\w\" and a digit instead of \"\\_w[ms]\"\n"
-         "  --no-correct      do not correct the time tags before converting\n"
-         "  --tags-take-time  no-wait tags take display time like other tags\n"
-         "  --reverse         convert SakuraScript back to time-tagged lines\n"
-         "  --segment         split plain lyrics into pieces, one per line\n"
-         "  --from lrc        read FILE as LRC or Enhanced LRC (forward mode only):\n"
-         "                    [mm:ss.xx] line tags, several on a line, <mm:ss.xx> word\n"
-         "                    tags, [offset:N] applied, other ID tags kept as //key:value\n"
-         "  --to FORMAT       with --reverse, write the result as a lyric file: lrc,\n"
-         "                    elrc (Enhanced LRC), ass (karaoke with \\k) or srt\n"
-         "  --precision 2|3   digits of a second in lrc and elrc times (default 2)\n"
-         "  --quiet           print no warnings (the forward mode warns of every line the\n"
-         "                    host will show later than its time tag)\n"
-         "  --help            show this help and exit\n"
-         "  --version         show the version and exit\n"
-         "  --                end of options; the next argument is FILE\n"
+         "  --speed MS         message speed in milliseconds per display unit, 0 to 200\n"
+         "                     (default 50); also --speed=MS\n"
+         "  --encoding NAME    read and write NAME: UTF-8, UTF-16 (with its byte-order\n"
+         "                     mark), UTF-16LE, UTF-16BE, Shift_JIS (read as CP932),\n"
+         "                     EUC-JP or any other name iconv knows (default UTF-8, or\n"
+         "                     UTF-16 when the input begins with its byte-order mark)\n"
+         "  -o, --output FILE  write the result to FILE, replacing it only once the\n"
+         "                     whole result is written (FILE may be the input)\n"
+         "  --q-tag            put \"\\_q\" into the lyrics header line (default: take it\n"
+         "                     out); a header that asks for \"\\_q\" turns this on, with\n"
+         "                     speed 0, as in the window\n"
+         "  --normal-wait      write waits as \"\\w\" and a digit (default \"\\_w[ms]\")\n"
+         "  --no-correct       do not move time tags earlier by the time of the tags\n"
+         "                     that open their lines (default: move them)\n"
+         "  --tags-take-time   no-wait tags such as \"\\h\" and \"\\_q\" take display time\n"
+         "                     like other tags (default: they take none)\n"
+         "  --reverse          convert SakuraScript back to time-tagged lines\n"
+         "  --segment          split plain lyrics into pieces, one per line\n"
+         "  --from lrc         read FILE as LRC or Enhanced LRC (forward mode only):\n"
+         "                     [mm:ss.xx] line tags, several on a line, <mm:ss.xx>\n"
+         "                     word tags, [offset:N] applied, other ID tags kept as\n"
+         "                     //key:value comment lines\n"
+         "  --to FORMAT        with --reverse, write the result as a lyric file: lrc,\n"
+         "                     elrc (Enhanced LRC), ass (karaoke with \\k) or srt\n"
+         "  --precision 2|3    digits of a second in lrc and elrc times (default 2)\n"
+         "  --quiet            print no notes or warnings, only errors (the forward\n"
+         "                     mode warns of every line the host will show later\n"
+         "                     than its time tag)\n"
+         "  -h, --help         show this help and exit\n"
+         "  --version          show the version and exit\n"
+         "  --                 end of options; the next argument is FILE\n"
          "\n"
-         "Exit status: 0 converted; 1 the result would be too large, holds a character\n"
-         "the encoding cannot write, or cannot be written; 2 bad command line or input\n"
-         "(bytes that are not in the encoding are reported with their byte offset).\n"
-         "On any failure nothing is written to standard output.\n"
+         "Exit status: 0 converted (notes, such as the header rule's, and warnings go\n"
+         "to standard error); 1 the result would be too large, holds a character the\n"
+         "encoding cannot write, cannot be written, or there is not enough memory; 2 bad\n"
+         "command line or input (bytes that are not in the encoding are reported with\n"
+         "their byte offset). On any failure nothing is written.\n"
          "\n"
          "Reading LRC, a bracket that looks like a time tag but is none ([00:61.00])\n"
          "keeps its line as text, and a time that the offset takes below 0 becomes 0;\n"

@@ -18,16 +18,17 @@ enum class CliAction { Convert, ShowHelp, ShowVersion };
 struct CommandLine {
   CliAction action = CliAction::Convert;
   ConvertOptions options;
-  std::optional<std::string> inputPath;  // absent: read standard input (also for "-")
-  std::optional<std::string> encoding;   // absent: UTF-8, or UTF-16 by its byte-order mark
-  bool quiet = false;                    // print no warnings
-  LyricFiles files;                      // the lyric files read or written instead of the converter's own text
+  std::optional<std::string> inputPath;   // absent: read standard input (also for "-")
+  std::optional<std::string> encoding;    // absent: UTF-8, or UTF-16 by its byte-order mark
+  std::optional<std::string> outputPath;  // absent: write standard output
+  bool quiet = false;                     // print no warnings
+  LyricFiles files;                       // the lyric files read or written instead of the converter's own text
 };
 
 // The arguments after the program's name read as options and at most one FILE, or the one
-// problem that stopped the reading. Options
-// may stand before or after FILE until "--"; --help and --version act as soon as they
-// are met.
+// problem that stopped the reading. Options may stand before or after FILE until "--";
+// --help and --version act as soon as they are met. A short option's value may follow it
+// in the same argument ("-oFILE") or in the next; a long option's after "=" or in the next.
 Expected<CommandLine, std::string> ParseCommandLine(std::span<const std::string_view> arguments);
 
 // The --help text, ending with a line break.

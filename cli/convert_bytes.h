@@ -24,17 +24,21 @@ struct Failure {
   std::string message;  // without the program's name
 };
 
-// A finished conversion: what goes to standard output, and the warnings to print after it.
+// A finished conversion: what goes to the output, the notes to print before it and the
+// warnings to print after it.
 struct Converted {
   std::string output;
-  std::vector<std::string> warnings;  // one line each, without the program's name
+  std::vector<std::string> notes;     // what the converter did as the window would; one line each
+  std::vector<std::string> warnings;  // one line each; both without the program's name
 };
 
-// `input` read in `encoding`, converted with `options` and written in `encoding`; or why
-// not. `inputName` names the input in messages. With `warn`, the forward mode also finds
-// the lines the host shows late (see LateLineWarnings), and an LRC input's reader warns;
-// without it, nothing is looked for. `files` reads or writes lyric files (see LyricFiles).
-Expected<Converted, Failure> ConvertBytes(std::string_view input, std::string_view inputName, const Encoding& encoding,
-                                          const ConvertOptions& options, bool warn, const LyricFiles& files = {});
+// `input` read in `encoding`, converted with `options` as the window would convert the
+// same text, and written in `encoding`; or why not. `inputName` names the input in
+// messages. With `warn`, the forward mode also finds the lines the host shows late (see
+// LateLineWarnings), and an LRC input's reader warns; without it, nothing is looked for.
+// `files` reads or writes lyric files (see LyricFiles). `input` is taken by value so
+// that its memory is given back once it has been read.
+Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view inputName, const Encoding& encoding,
+                                          ConvertOptions options, bool warn, const LyricFiles& files = {});
 
 }  // namespace mirelune::cli

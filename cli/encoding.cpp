@@ -8,6 +8,21 @@ namespace {
 constexpr std::string_view kLittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kBigEndianMark = "\xFE\xFF";
 
+// The byte-order marks, each with the folded names of the encodings it belongs to; the
+// UTF-32 marks first, as the little-endian one begins like UTF-16's.
+struct ByteOrderMark {
+  std::string_view bytes;
+  std::string_view label;
+  std::string_view names[4];
+};
+const ByteOrderMark kByteOrderMarks[] = {
+    {std::string_view("\0\0\xFE\xFF", 4), "UTF-32BE", {"UTF32", "UTF32BE", "UCS4", "UCS4BE"}},
+    {std::string_view("\xFF\xFE\0\0", 4), "UTF-32LE", {"UTF32", "UTF32LE", "UCS4", "UCS4LE"}},
+    {"\xEF\xBB\xBF", "UTF-8", {"UTF8"}},
+    {kBigEndianMark, "UTF-16BE", {"UTF16", "UTF16BE", "UCS2", "UCS2BE"}},
+    {kLittleEndianMark, "UTF-16LE", {"UTF16", "UTF16LE", "UCS2", "UCS2LE"}},
+};
+
 // `name` upper-cased without '-' and '_', so that "utf-8", "UTF8" and "Shift_JIS"
 // compare with "UTF8" and "SHIFTJIS".
 std::string Folded(std::string_view name) {
@@ -21,6 +36,19 @@ std::string Folded(std::string_view name) {
 
 bool IsUtf8(std::string_view name) { return Folded(name) == "UTF8"; }
 
+// The byte-order mark that opens `bytes` when it belongs to another encoding than `name`.
+const ByteOrderMark* ContradictingMark(std::string_view name, std::string_view bytes) {
+  const std::string folded = Folded(name);
+  for (const ByteOrderMark& mark : kByteOrderMarks) {
+    if (!bytes.starts_with(mark.bytes)) continue;
+    for (const std::string_view belongs : mark.names) {
+      if (folded == belongs) return nullptr;
+    }
+    return &mark;
+  }
+  return nullptr;
+}
+
 // UTF-16 with no byte order in its name: the byte-order mark gives the order.
 bool IsUtf16ByMark(std::string_view name) { return Folded(name) == "UTF16"; }
 
@@ -30,7 +58,7 @@ bool IsUtf16ByMark(std::string_view name) { return Folded(name) == "UTF16"; }
 std::string IconvNameFor(std::string_view name) {
   const std::string folded = Folded(name);
   for (const std::string_view alias : {"SHIFTJIS", "SJIS", "MSKANJI", "WINDOWS31J", "CP932", "MS932"}) {
-    if (folded == alias) return "CP932";
+    if (folded == alias) return std::string(kShiftJisIconvName);
   }
   return std::string(name);
 }
@@ -58,6 +86,10 @@ Expected<Encoding, std::string> ChooseEncoding(const std::optional<std::string>&
     if (littleEndian) return Utf16In("LE");
     if (bigEndian) return Utf16In("BE");
     return Encoding{"UTF-8", std::string()};
+  }
+  if (const ByteOrderMark* mark = ContradictingMark(*name, bytes)) {
+    return Unexpected{"the input begins with the byte-order mark of " + std::string(mark->label) +
+                      ", which contradicts --encoding " + *name};
   }
   if (IsUtf8(*name)) return Encoding{*name, std::string()};
   if (IsUtf16ByMark(*name)) {

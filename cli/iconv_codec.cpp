@@ -2,7 +2,6 @@
 
 #include <iconv.h>
 
-#include <algorithm>
 #include <cerrno>
 
 #include "timing/code_units.h"
@@ -92,9 +91,13 @@ char32_t CharacterAt(std::u16string_view text, std::size_t position) {
   return PairStartsAt(text, position) ? CodePointOfPair(text[position], text[position + 1]) : text[position];
 }
 
+// The character at `position` and its line: every CR LF, LF or CR alone ends one.
 Unwritable UnwritableAt(std::u16string_view text, std::size_t position) {
-  const auto before = text.substr(0, position);
-  return {CharacterAt(text, position), static_cast<std::size_t>(std::count(before.begin(), before.end(), u'\n')) + 1};
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < position; ++i) {
+    if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'))) ++line;
+  }
+  return {CharacterAt(text, position), line};
 }
 
 }  // namespace

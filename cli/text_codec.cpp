@@ -1,5 +1,7 @@
 #include "cli/text_codec.h"
 
+#include <utility>
+
 #include "cli/iconv_codec.h"
 #include "cli/utf8.h"
 
@@ -12,6 +14,20 @@ Decoded Decode(std::string_view bytes, const Encoding& encoding) {
 
 Encoded Encode(std::u16string_view text, const Encoding& encoding) {
   if (encoding.iconvName.empty()) return EncodeUtf8(text);
+  return EncodeWithIconv(text, encoding.iconvName);
+}
+
+Expected<FormedText, BadBytes> DecodeToConversionForm(std::string_view bytes, const Encoding& encoding) {
+  if (encoding.iconvName.empty()) return DecodeUtf8ToConversionForm(bytes);
+  Decoded decoded = DecodeWithIconv(bytes, encoding.iconvName);
+  if (!decoded) return Unexpected{decoded.error()};
+  return ToConversionForm(*decoded);
+}
+
+Encoded EncodeFromConversionForm(std::u16string result, TextForm form, const Encoding& encoding) {
+  if (encoding.iconvName.empty()) return EncodeUtf8FromConversionForm(result, form);
+  std::u16string text = FromConversionForm(result, form);
+  std::u16string().swap(result);
   return EncodeWithIconv(text, encoding.iconvName);
 }
 

@@ -1,19 +1,36 @@
 #pragma once
 // UTF-8 as the converter reads and writes it: strict decoding into UTF-16 code units,
-// and encoding back.
+// and encoding back. Both run over ASCII sixteen bytes at a time and write through a
+// small buffer into the result, so a large file costs about one pass each way; the
+// forms that take the conversion's line breaks and byte-order mark do so in that pass.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "cli/codec_result.h"
+#include "cli/text_form.h"
+#include "timing/expected.h"
 
 namespace mirelune::cli {
 
 // `bytes` as UTF-16 code units, or the kind and byte offset of the first ill-formed sequence.
 Decoded DecodeUtf8(std::string_view bytes);
 
+// `bytes` decoded as by DecodeUtf8 with every line break (CR LF, LF, or a CR alone)
+// written as CR LF; a byte-order mark stays a character.
+Decoded DecodeUtf8ToCrLf(std::string_view bytes);
+
+// `bytes` decoded as by DecodeUtf8 and put into the conversion's form as ToConversionForm
+// does (a leading byte-order mark set aside, every line break made CR LF), in one pass.
+Expected<FormedText, BadBytes> DecodeUtf8ToConversionForm(std::string_view bytes);
+
 // `text` as UTF-8. A lone surrogate, which no decoded input holds, becomes U+FFFD so
 // that whatever the conversion returns is still written as valid UTF-8.
 std::string EncodeUtf8(std::u16string_view text);
+
+// A conversion's `result` put back into `form` as FromConversionForm does and encoded as
+// by EncodeUtf8, in one pass.
+std::string EncodeUtf8FromConversionForm(std::u16string_view result, TextForm form);
 
 }  // namespace mirelune::cli

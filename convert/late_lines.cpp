@@ -1,5 +1,6 @@
 #include "convert/late_lines.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "convert/lines.h"
 #include "convert/result_limit.h"
 #include "timing/bracket_text.h"
+#include "timing/code_units.h"
+#include "timing/find_code_unit.h"
 #include "timing/script_timing.h"
 #include "timing/time_tag.h"
 
@@ -55,13 +58,28 @@ class ScriptLineWalk {
       const Element element = ElementAt(timing_, script_, s_);
       if (s_ >= from && !element.isTag) return t_;
       if (result[s_] != u'\\') {
-        // A character without a backslash holds no tag and no wait: a display unit for each
-        // code unit, as MesLag counts it, without building the text MesLag counts.
-        t_ = SaturatingAdd(t_, SaturatingMul(element.length, masSpeed_));
+        // Characters up to the next backslash hold no tag and no wait: a display unit for each
+        // code unit, as MesLag counts them. They are passed in one step up to `from`, so
+        // plain text costs one search instead of an element at a time.
+        const std::size_t limit = std::min(from, end);
+        std::size_t runEnd = std::min(FindCodeUnit(result.substr(0, limit), u'\\', s_), limit);
+        // A surrogate pair across the step's end is one element, passed whole.
+        if (PairStartsAt(result, runEnd - 1)) --runEnd;
+        runEnd = std::max(runEnd, s_ + element.length);
+        t_ = SaturatingAdd(t_, SaturatingMul(runEnd - s_, masSpeed_));
+        s_ = runEnd;
+        continue;
+      }
+      const std::u16string_view text = result.substr(s_, element.length);
+      if (element.isTag) {
+        // A tag alone is one display unit, or none when it takes no display time: the tag
+        // check that found it has told which. Only «\w» and a digit among the short tags
+        // waits; a longer one may be a wait or hold one.
+        t_ = SaturatingAdd(t_, timing_.LastTagNW() ? 0 : masSpeed_);
+        if (element.length > 3 || text[1] == u'w') t_ = SaturatingAdd(t_, timing_.InnerWait(text));
       } else {
-        const std::u16string_view text = result.substr(s_, element.length);
-        t_ = SaturatingAdd(t_, timing_.MesLag(text));
-        t_ = SaturatingAdd(t_, timing_.InnerWait(text));
+        // A backslash that opens no tag, alone or escaped «\\», shows as one character.
+        t_ = SaturatingAdd(t_, masSpeed_);
       }
       s_ += element.length;
     }
@@ -81,8 +99,7 @@ class ScriptLineWalk {
 Millis Lateness(const LateLine& late) { return SaturatingSub(AsWritten(late.shownTime), late.tagTime); }
 
 LateLineReport FindLateLines(std::u16string_view text, const ConvertOptions& options) {
-  LateLineReport report{{}, 0};
-  if (options.OmakeMode || options.ReverseMode) return report;
+  if (options.OmakeMode || options.ReverseMode) return {{}, 0};
 
   // The forward conversion as RunConversion runs it, noting where each line's text goes.
   Conversion conversion(options, ResultLimit(text.size()));
@@ -95,8 +112,12 @@ LateLineReport FindLateLines(std::u16string_view text, const ConvertOptions& opt
   const std::u16string corrected = options.CTT ? conversion.ChengeTTag(text) : std::u16string();
   std::vector<JoinedLine> joined;
   const std::u16string converted = conversion.Convert(options.CTT ? std::u16string_view(corrected) : text, joined);
-  const std::u16string_view result = converted;
+  return LateLinesOf(text, converted, joined, options);
+}
 
+LateLineReport LateLinesOf(std::u16string_view text, std::u16string_view result, const std::vector<JoinedLine>& joined,
+                           const ConvertOptions& options) {
+  LateLineReport report{{}, 0};
   ScriptTiming timing(options.MasSpeed, options.TagNW);
   BracketText script(result);
   ScriptLineWalk walk(timing, script, options.MasSpeed);

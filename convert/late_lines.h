@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/conversion.h"
 #include "convert/convert_options.h"
 #include "timing/millis.h"
 
@@ -32,6 +33,12 @@ struct LateLineReport {
 // hundredths as a time tag is. Nothing in the other modes. Linear in the text; throws
 // ConversionTooLarge where RunConversion would.
 LateLineReport FindLateLines(std::u16string_view text, const ConvertOptions& options);
+
+// The same report from a forward conversion already made: `result` is what Convert made
+// of `text` (after the time-tag correction, which moves no line), and `joined` where it
+// put each time-tagged line's text. Walks the result once; converts nothing.
+LateLineReport LateLinesOf(std::u16string_view text, std::u16string_view result, const std::vector<JoinedLine>& joined,
+                           const ConvertOptions& options);
 
 // How late the line is as time tags tell it: its shown time rounded to hundredths,
 // less its tag time.

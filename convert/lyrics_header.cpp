@@ -36,6 +36,20 @@ std::optional<LyricsHeader> FindLyricsHeader(std::u16string_view text) {
 
 bool QTagLeadsMarker(std::u16string_view value) { return LeadingQTag(value) != npos; }
 
+bool LyricsHeaderAsksForQTag(std::u16string_view text) {
+  const std::optional<LyricsHeader> header = FindLyricsHeader(text);
+  if (!header || !header->hasLineBreak) return false;
+  return QTagLeadsMarker(text.substr(header->valueStart, header->valueEnd - header->valueStart));
+}
+
+bool LyricsHeaderLacksMarker(std::u16string_view text) {
+  const std::optional<LyricsHeader> header = FindLyricsHeader(text);
+  if (!header) return false;
+  // The value segment runs up to and including the CR LF that ends the header line.
+  const std::size_t segmentEnd = header->hasLineBreak ? header->valueEnd + 2 : header->valueEnd;
+  return text.substr(header->valueStart, segmentEnd - header->valueStart).find(kHeaderMarker) == npos;
+}
+
 std::u16string Conversion::AddQTag(std::u16string Txt) const {
   std::u16string out = std::move(Txt);
   // A header on the first line gets an empty line in front of it, whatever follows.

@@ -30,4 +30,14 @@ std::optional<LyricsHeader> FindLyricsHeader(std::u16string_view text);
 // True when `value` holds both "\_q" and "%ILYX" and its first "\_q" stands before its first "%ILYX".
 bool QTagLeadsMarker(std::u16string_view value);
 
+// The input rule on a text with CR LF line breaks: its lyrics header ends with a line
+// break and holds a "\_q" before its "%ILYX", so the text asks for the \_q option.
+bool LyricsHeaderAsksForQTag(std::u16string_view text);
+
+// True when `text` has a lyrics header whose value segment holds no "%ILYX": the header
+// stage with QTag set cannot put "\_q" into it. On the stage's result this is exactly
+// when the stage wrote the failure comment line, as the stage leaves such a header alone
+// and every other header it leaves or writes holds the marker.
+bool LyricsHeaderLacksMarker(std::u16string_view text);
+
 }  // namespace mirelune

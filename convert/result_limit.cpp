@@ -5,10 +5,9 @@
 namespace mirelune {
 
 std::size_t ResultLimit(std::size_t inputSize) {
-  constexpr std::size_t kFloor = std::size_t{16} << 20;
   constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
-  if (inputSize > (kMax - kFloor) / 32) return kMax;
-  return inputSize * 32 + kFloor;
+  if (inputSize > (kMax - kResultLimitFloor) / 32) return kMax;
+  return inputSize * 32 + kResultLimitFloor;
 }
 
 void BoundedText::appendRepeated(std::u16string_view piece, std::size_t count) {

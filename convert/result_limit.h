@@ -19,8 +19,33 @@ class ConversionTooLarge : public std::length_error {
   ConversionTooLarge() : std::length_error("the conversion result would be too large") {}
 };
 
+// The part of the bound that does not grow with the input: every text of up to 32,766
+// code units (the most the time tags and the header rule are designed for) with times
+// up to 99:59:99 must convert, in every mode and with every option. Two inputs come
+// closest (sizes in code units, counted by the tests beside the bound):
+//
+// - Reverse, 144,576,183. A «\j[» (its contents are not checked for «[») left open at
+//   the end of a script line closes at the «]» of the next line's time tag, so the
+//   walk of one script line goes on through every line after it, and each of those is
+//   walked again from its own start: k lines make k²/2 line crossings. A crossed line
+//   «[99:59:99]» + m letters + «\j[» CR LF (m + 15 units) writes m letter elements of
+//   14 units (an eleven-character time tag past 100 minutes, the letter, CR LF) and one
+//   bracket element of 28, so the result is about (32,766 / (m + 15))² / 2 × (14m + 28),
+//   largest at m = 11: 1,260 lines. Times stay below 1,000 minutes (twelve-character
+//   tags) unless waits fill the lines, which leaves too few lines to come close.
+// - Forward with «\w» waits, 54,602,742. «[00:00:00]» CR LF and «[99:59:99]» CR LF in
+//   turn, 2,730 lines in one block: every other line waits 5,999,990 ms, written as
+//   13,333 «\w9» and a «\w3» (40,002 units). No wait can be longer: the text before a
+//   wait only shortens it, and a tag that the correction moves earlier is paid for by
+//   the display time it moves by.
+// Segmenting writes at most a few units per input unit; the header stage adds one line.
+// The floor, 150 Mi, leaves 8% above the largest; the 32 times the input above it keeps
+// every longer ordinary text within reach while stopping the square growth of longer
+// reverse inputs, which would otherwise fill memory.
+inline constexpr std::size_t kResultLimitFloor = std::size_t{150} << 20;
+
 // Most code units any stage of a conversion of an input of `inputSize` may write:
-// 32 times the input plus 16 Mi.
+// 32 times the input plus kResultLimitFloor.
 std::size_t ResultLimit(std::size_t inputSize);
 
 // A stage's result under construction, which throws ConversionTooLarge rather than pass its limit.

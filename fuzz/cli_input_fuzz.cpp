@@ -10,6 +10,7 @@
 
 #include "cli/convert_bytes.h"
 #include "cli/encoding.h"
+#include "cli/text_codec.h"
 #include "cli/text_form.h"
 #include "cli/utf8.h"
 #include "fuzz/fuzz_input.h"
@@ -32,15 +33,25 @@ void CheckDecoding(std::string_view input, const Decoded& decoded) {
   fuzz::Check(EncodeUtf8(*decoded) == input, "decoding then encoding changed the bytes");
   fuzz::Check(fuzz::LoneSurrogates(*decoded).none(), "decoding made a lone surrogate");
 
-  // Setting the form aside and putting it back is exact, whatever the line breaks.
+  // The UTF-8 codec's own pass sets the form aside exactly as ToConversionForm does, and
+  // every line break of any kind comes out as CR LF.
   const FormedText formed = ToConversionForm(*decoded);
-  fuzz::Check(FromConversionForm(formed.body, formed.form) == *decoded, "the text's form did not come back");
-  if (formed.form.lfLineBreaks) {
-    for (std::size_t i = 0; i < formed.body.size(); ++i) {
-      fuzz::Check(formed.body[i] != u'\r' || (i + 1 < formed.body.size() && formed.body[i + 1] == u'\n'),
-                  "an LF text got a lone CR");
-    }
+  const Expected<FormedText, BadBytes> fused = DecodeUtf8ToConversionForm(input);
+  fuzz::Check(fused.has_value() && fused->body == formed.body &&
+                  fused->form.byteOrderMark == formed.form.byteOrderMark &&
+                  fused->form.lineBreak == formed.form.lineBreak,
+              "the UTF-8 codec's form differs from ToConversionForm");
+  for (std::size_t i = 0; i < formed.body.size(); ++i) {
+    const bool lineBreakUnit = formed.body[i] == u'\r' || formed.body[i] == u'\n';
+    if (!lineBreakUnit) continue;
+    fuzz::Check(formed.body[i] == u'\r' && i + 1 < formed.body.size() && formed.body[i + 1] == u'\n',
+                "a line break other than CR LF reached the conversion");
+    ++i;
   }
+  // Putting the form back writes the same text both ways.
+  fuzz::Check(EncodeUtf8FromConversionForm(formed.body, formed.form) ==
+                  EncodeUtf8(FromConversionForm(formed.body, formed.form)),
+              "the UTF-8 codec's form differs from FromConversionForm");
 }
 
 void CheckConversion(std::string_view input, const Decoded& decoded, const Expected<Converted, Failure>& conversion) {
@@ -62,10 +73,10 @@ void CheckConversion(std::string_view input, const Decoded& decoded, const Expec
   fuzz::Check(DecodeUtf8(output).has_value(), "the output is not UTF-8");
   fuzz::Check(!input.starts_with(kUtf8ByteOrderMark) || output.starts_with(kUtf8ByteOrderMark),
               "the byte-order mark was lost");
-  // LF text comes out in LF: the conversion's CR LF never reaches it.
-  if (input.find('\r') == std::string_view::npos) {
-    fuzz::Check(output.find('\r') == std::string::npos, "an LF text came out with CR");
-  }
+  // The result's line breaks are all of the input's first kind.
+  const LineBreak first = FirstLineBreak(input.substr(input.starts_with(kUtf8ByteOrderMark) ? 3 : 0));
+  if (first == LineBreak::Lf) fuzz::Check(output.find('\r') == std::string::npos, "an LF text came out with CR");
+  if (first == LineBreak::Cr) fuzz::Check(output.find('\n') == std::string::npos, "a CR text came out with LF");
 }
 
 }  // namespace
@@ -79,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Without --encoding, the converter reads UTF-8 unless a UTF-16 byte-order mark opens the input.
   const Expected<Encoding, std::string> encoding = ChooseEncoding(std::nullopt, input);
   fuzz::Check(encoding.has_value(), "no encoding chosen for an input without --encoding");
-  const Expected<Converted, Failure> conversion = ConvertBytes(input, "standard input", *encoding, options, true);
+  const Expected<Converted, Failure> conversion =
+      ConvertBytes(std::string(input), "standard input", *encoding, options, true);
   if (encoding->iconvName.empty()) CheckConversion(input, decoded, conversion);
   return 0;
 }

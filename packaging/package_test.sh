@@ -37,7 +37,8 @@ metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
 for program in mirelune mirelune-convert; do
   [[ -x $root/usr/bin/$program ]] || fail "/usr/bin/$program is missing or not executable"
 done
-for file in "$desktop_entry" "$metainfo" "$root"/usr/share/man/man1/mirelune{,-convert}.1; do
+for file in "$desktop_entry" "$metainfo" "$root"/usr/share/man/man1/mirelune{,-convert}.1 \
+  "$root/usr/share/bash-completion/completions/mirelune-convert"; do
   [[ -s $file ]] || fail "${file#"$root"} is missing"
 done
 for size in 16 32 48 64 128 256; do

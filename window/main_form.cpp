@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string>
 
 #include "convert/result_limit.h"
@@ -349,13 +350,19 @@ ConvertOptions MainForm::OptionsFromControls() const {
 }
 
 void MainForm::CmdCovert_Click() {
-  const std::u16string text = ToCrLf(TextIN->document()->toRawText());
+  // Running out of memory anywhere on the way is the same outcome as a result past the
+  // bound: the conversion cannot complete. TextOUT is emptied so that no earlier result
+  // can be taken for this one.
   try {
-    const std::u16string result = RunConversion(text, OptionsFromControls());
+    const std::u16string result =
+        RunConversionOnOwnText(ToCrLf(TextIN->document()->toRawText()), OptionsFromControls());
     TextOUT->setPlainText(ShownText(result));
+    return;
   } catch (const ConversionTooLarge&) {
-    TellResultTooLarge();
+  } catch (const std::bad_alloc&) {
   }
+  TextOUT->clear();
+  TellResultTooLarge();
 }
 
 void MainForm::TellResultTooLarge() {

@@ -59,10 +59,7 @@ QString CopiedText(QStringView selected) {
 bool HeaderAsksForQTag(QStringView raw) {
   // Most texts hold no header key at all; they need no CR LF copy of the whole text.
   if (!raw.contains(AsQStringView(kHeaderKey))) return false;
-  const std::u16string text = ToCrLf(raw);
-  const std::optional<LyricsHeader> header = FindLyricsHeader(text);
-  if (!header || !header->hasLineBreak) return false;
-  return QTagLeadsMarker(std::u16string_view(text).substr(header->valueStart, header->valueEnd - header->valueStart));
+  return LyricsHeaderAsksForQTag(ToCrLf(raw));
 }
 
 }  // namespace mirelune

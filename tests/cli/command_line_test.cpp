@@ -103,6 +103,30 @@ TEST(CliCommandLine, ReadsTheEncoding) {
   }
 }
 
+TEST(CliCommandLine, ReadsTheOutput) {
+  struct Row {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::optional<std::string> outputPath;
+    std::optional<std::string> inputPath;
+  };
+  const Row rows[] = {
+      {"absent: standard output", {"song.txt"}, std::nullopt, "song.txt"},
+      {"-o and its file", {"-o", "out.txt", "song.txt"}, "out.txt", "song.txt"},
+      {"-o joined to its file", {"song.txt", "-oout.txt"}, "out.txt", "song.txt"},
+      {"--output=", {"--output=out.txt"}, "out.txt", std::nullopt},
+      {"the same file in and out", {"x.txt", "--output", "x.txt"}, "x.txt", "x.txt"},
+      {"dash is standard output", {"-o", "-"}, std::nullopt, std::nullopt},
+      {"a file that begins with a dash", {"-o", "-x"}, "-x", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    const Expected<CommandLine, std::string> parse = ParseCommandLine(row.arguments);
+    ASSERT_TRUE(parse.has_value()) << row.name << ": " << parse.error();
+    EXPECT_EQ(parse->outputPath, row.outputPath) << row.name;
+    EXPECT_EQ(parse->inputPath, row.inputPath) << row.name;
+  }
+}
+
 TEST(CliCommandLine, HelpAndVersionActWhenMet) {
   struct Row {
     const char* name;
@@ -111,6 +135,7 @@ TEST(CliCommandLine, HelpAndVersionActWhenMet) {
   };
   const Row rows[] = {
       {"help", {"--help"}, CliAction::ShowHelp},
+      {"-h is help", {"a.txt", "-h"}, CliAction::ShowHelp},
       {"version", {"--version"}, CliAction::ShowVersion},
       {"help before a bad option", {"--help", "--bogus"}, CliAction::ShowHelp},
       {"version after options and a file", {"--reverse", "a.txt", "--version", "b.txt"}, CliAction::ShowVersion},
@@ -131,6 +156,9 @@ TEST(CliCommandLine, NamesTheProblem) {
   const Row rows[] = {
       {"unknown long option", {"--fast"}, "unknown option '--fast'"},
       {"unknown short option", {"-r"}, "unknown option '-r'"},
+      {"a short flag with more after it", {"-hv"}, "unknown option '-hv'"},
+      {"output without its file", {"-o"}, "option '-o' needs a value"},
+      {"output with an empty name", {"--output="}, "needs the name of a file"},
       {"unknown option with a value", {"--colour=red"}, "unknown option '--colour=red'"},
       {"bad option after a good file", {"a.txt", "--revers"}, "unknown option '--revers'"},
       {"flag given a value", {"--reverse=yes"}, "option '--reverse' takes no value"},

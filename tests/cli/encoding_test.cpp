@@ -49,8 +49,9 @@ TEST(CliEncoding, ChoosesByNameOrByteOrderMark) {
     const char* name;
     std::optional<std::string> encoding;
     std::string_view bytes;
-    std::string_view label;      // empty when no encoding fits
-    std::string_view iconvName;  // empty for UTF-8
+    std::string_view label;         // empty when no encoding fits
+    std::string_view iconvName;     // empty for UTF-8
+    std::string_view problem = {};  // part of the message when no encoding fits
   };
   const Row rows[] = {
       {"no name: UTF-8", std::nullopt, "abc", "UTF-8", ""},
@@ -64,11 +65,30 @@ TEST(CliEncoding, ChoosesByNameOrByteOrderMark) {
        "UTF-16LE", "UTF-16LE"},
       {"no name: big-endian mark", std::nullopt, "\xFE\xFF\0a", "UTF-16BE", "UTF-16BE"},
       {"no name: one byte of a mark is UTF-8", std::nullopt, "\xFF", "UTF-8", ""},
-      {"UTF-8 named keeps the user's spelling", "utf-8", "\xFF\xFE", "utf-8", ""},
+      {"UTF-8 named keeps the user's spelling", "utf-8", "\xEF\xBB\xBF", "utf-8", ""},
       {"UTF-16 with little-endian mark", "UTF-16", "\xFF\xFE", "UTF-16LE", "UTF-16LE"},
       {"utf16 with big-endian mark", "utf16", "\xFE\xFF", "UTF-16BE", "UTF-16BE"},
-      {"UTF-16 without a mark", "UTF-16", "a\0", "", ""},
-      {"UTF-16 on empty input", "UTF-16", "", "", ""},
+      {"UTF-16 without a mark", "UTF-16", "a\0", "", "", "must begin with a byte-order mark"},
+      {"UTF-16 on empty input", "UTF-16", "", "", "", "must begin with a byte-order mark"},
+      {"little-endian mark against UTF-16BE", "UTF-16BE", "\xFF\xFE[\0", "", "",
+       "begins with the byte-order mark of UTF-16LE, which contradicts --encoding UTF-16BE"},
+      {"big-endian mark against utf16le", "utf16le", "\xFE\xFF", "", "", "mark of UTF-16BE, which contradicts"},
+      {"UTF-16 mark against UTF-8", "UTF-8",
+       "\xFF\xFE"
+       "a",
+       "", "", "mark of UTF-16LE, which contradicts --encoding UTF-8"},
+      {"UTF-8 mark against Shift_JIS", "Shift_JIS", "\xEF\xBB\xBF", "", "", "mark of UTF-8, which contradicts"},
+      {"UTF-8 mark against UTF-16LE", "UTF-16LE",
+       "\xEF\xBB\xBF"
+       "a",
+       "", "", "mark of UTF-8, which contradicts"},
+      {"UTF-32 mark is not UTF-16's", "UTF-16LE", std::string_view("\xFF\xFE\0\0", 4), "", "", "mark of UTF-32LE"},
+      {"UTF-32LE takes its own mark", "UTF-32LE", std::string_view("\xFF\xFE\0\0", 4), "UTF-32LE", "UTF-32LE"},
+      {"UTF-16LE takes its own mark", "UTF-16LE",
+       std::string_view("\xFF\xFE"
+                        "a\0",
+                        4),
+       "UTF-16LE", "UTF-16LE"},
       {"explicit byte order needs no mark", "UTF-16LE", "a\0", "UTF-16LE", "UTF-16LE"},
       {"Shift_JIS is read as CP932", "Shift_JIS", "\x5C", "Shift_JIS", "CP932"},
       {"SJIS is read as CP932", "SJIS", "", "SJIS", "CP932"},
@@ -78,7 +98,7 @@ TEST(CliEncoding, ChoosesByNameOrByteOrderMark) {
     const Expected<Encoding, std::string> choice = ChooseEncoding(row.encoding, row.bytes);
     if (row.label.empty()) {
       ASSERT_FALSE(choice.has_value()) << row.name << ": got " << choice->label;
-      EXPECT_NE(choice.error().find("must begin with a byte-order mark"), std::string::npos)
+      EXPECT_NE(choice.error().find(row.problem), std::string::npos)
           << row.name << ": got \"" << choice.error() << "\"";
       continue;
     }

@@ -9,9 +9,19 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "cli/late_line_warnings.h"
+#include "cli/text_form.h"
+#include "cli/utf8.h"
+#include "convert/late_lines.h"
+#include "convert/run_conversion.h"
+
 namespace {
+
+using mirelune::ConvertOptions;
 
 // What one run of the converter left behind.
 struct Outcome {
@@ -33,8 +43,9 @@ std::string ReadFile(const std::string& path) {
 
 // The converter run with `arguments` and `input` on its standard input. `refusingOutput`
 // names a device to take standard output instead of a file; nothing is read back from it.
+// A nonzero `addressSpace` limits the converter's address space to that many bytes.
 Outcome RunConverter(const std::vector<std::string>& arguments, std::string_view input,
-                     const char* refusingOutput = nullptr) {
+                     const char* refusingOutput = nullptr, rlim_t addressSpace = 0) {
   const std::string outPath = refusingOutput != nullptr ? refusingOutput : TempPath("out");
   const std::string inPath = TempPath("in");
   const std::string errPath = TempPath("err");
@@ -53,6 +64,8 @@ Outcome RunConverter(const std::vector<std::string>& arguments, std::string_view
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+    const rlimit limit{addressSpace, addressSpace};
+    if (addressSpace != 0 && setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
     execv(argv[0], argv.data());
     _exit(127);
   }
@@ -115,6 +128,15 @@ TEST(CliMireluneConvert, ConvertsInTheInputsOwnForm) {
        std::string(kBom) + WithCrLf(kLyrics),
        std::string(kBom) + WithCrLf(kScript)},
       {"no final line break", {}, "[00:01:00]abc\n[00:02:00]de", "[00:01:00]abc\\_w[850]de\n"},
+      {"mixed line breaks: every one ends a line, the first kind is written",
+       {},
+       "[00:01:00]abc\r\n[00:02:00]de\n[00:03:00]f\n",
+       "[00:01:00]abc\\_w[850]de\\_w[900]f\r\n"},
+      {"lone CR text stays CR", {}, "[00:01:00]abc\r[00:02:00]de\r", "[00:01:00]abc\\_w[850]de\r"},
+      {"a lone CR inside LF text ends a line",
+       {},
+       "[00:01:00]abc\n[00:02:00]de\r\r[00:03:00]f\n",
+       "[00:01:00]abc\\_w[850]de\n[00:03:00]f\n"},
       {"empty input", {}, "", "\n"},
       {"options reach the conversion",
        {"--normal-wait", "--speed", "50"},
@@ -143,6 +165,10 @@ TEST(CliMireluneConvert, ConvertsInTheInputsOwnForm) {
        Utf16(u"\uFEFF[00:01:00]あ\n[00:02:00]い\n", true),
        Utf16(u"\uFEFF[00:01:00]あ\\_w[950]い\n", true)},
       {"UTF-8 named", {"--encoding", "utf8"}, std::string(kLyrics), std::string(kScript)},
+      {"UTF-16LE with mixed line breaks",
+       {"--encoding", "UTF-16LE"},
+       Utf16(u"[00:01:00]あ\n[00:02:00]い\r\n[00:03:00]う\r", false),
+       Utf16(u"[00:01:00]あ\\_w[950]い\\_w[950]う\n", false)},
       {"LRC read into the forward mode",
        {"--from", "lrc"},
        "[ti:T]\n[00:01.00]ab\n[00:02.00]c\n",
@@ -247,6 +273,16 @@ TEST(CliMireluneConvert, RefusesBadUsageAndInputWithNoOutput) {
        "invalid UTF-16LE at byte offset 2"},
       {"UTF-16 without its mark", {"--encoding", "UTF-16"}, Utf16(u"abc", false), "must begin with a byte-order mark"},
       {"unknown encoding", {"--encoding", "KLINGON"}, std::string(kLyrics), "unknown encoding 'KLINGON'"},
+      {"a byte-order mark against the encoding named",
+       {"--encoding", "UTF-16BE"},
+       Utf16(u"\uFEFF[00:01:00]あ\n", false),
+       "standard input: the input begins with the byte-order mark of UTF-16LE, which contradicts --encoding UTF-16BE"},
+      {"Shift_JIS read as UTF-8 gets a hint",
+       {},
+       "[00:01:00]\x82\xA0\n",
+       "standard input: invalid UTF-8 at byte offset 10 (a continuation byte without a lead byte) (try --encoding "
+       "Shift_JIS)"},
+      {"output option without its file", {"-o"}, std::string(kLyrics), "option '-o' needs a value"},
       {"an LRC time past 99 minutes names its line",
        {"--from", "lrc"},
        "[00:01.00]a\n[100:00.00]b\n",
@@ -279,12 +315,9 @@ TEST(CliMireluneConvert, RefusesBadUsageAndInputWithNoOutput) {
 }
 
 TEST(CliMireluneConvert, RefusesAResultTooLargeWithNoOutput) {
-  // A «\j[» left open until the last line makes every script line an element holding all
-  // the lines after it, so 45 kB of input would reverse into some 90 million characters.
-  std::string input;
-  for (int line = 0; line < 3000; ++line) input += "[00:00:00]\\j[x\n";
-  input += "]\n";
-  const Outcome run = RunConverter({"--reverse"}, input);
+  // A wait of three thousand years, far past the waits the design is for, written in
+  // «\w9» steps of 450 ms.
+  const Outcome run = RunConverter({"--normal-wait", "--no-correct"}, "[00:00:00]\\_w[-99999999999999]\n[00:00:01]a\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "mirelune-convert: the conversion cannot complete: its result would be too large\n");
@@ -350,6 +383,194 @@ TEST(CliMireluneConvert, ReportsAnOutputThatCannotBeWritten) {
   const Outcome run = RunConverter({}, std::string(kLyrics), "/dev/full");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("mirelune-convert: cannot write the output"), std::string::npos) << run.err;
+}
+
+TEST(CliMireluneConvert, ConvertsAsTheWindowDoesAndSaysWhy) {
+  constexpr std::string_view kHeader = "@CorviselSakuraScriptLyricsPrimary=";
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string output;
+    std::string err;  // every line on standard error
+  };
+  const Row rows[] = {
+      {"a header that asks for \\_q: the \\_q option and speed 0",
+       {},
+       std::string(kHeader) + "\\_q%ILYX\\e\n[00:01:00]abc\n[00:02:50]d\n",
+       // A header on the first line gets an empty line in front, as in the window.
+       "\n" + std::string(kHeader) + "\\_q%ILYX\\e\n[00:01:00]abc\\_w[1500]d\n",
+       "mirelune-convert: note: the lyrics header asks for \\_q, so the text is converted with --q-tag and speed 0, as "
+       "the window does\n"},
+      {"a header without the marker cannot take \\_q",
+       {"--q-tag"},
+       "[00:01:00]a\n" + std::string(kHeader) + "\\e\n",
+       "[00:01:00]a\n" + std::string(kHeader) + "\\e\n// Mireluneエラー(\\_qタグ処理に失敗しました)\n",
+       "mirelune-convert: note: the lyrics header holds no %ILYX to put \\_q before; the result ends with the failure "
+       "comment line\n"},
+      {"--quiet silences the notes too",
+       {"--q-tag", "--quiet"},
+       "[00:01:00]a\n" + std::string(kHeader) + "\\e\n",
+       "[00:01:00]a\n" + std::string(kHeader) + "\\e\n// Mireluneエラー(\\_qタグ処理に失敗しました)\n",
+       ""},
+      {"a header that takes \\_q says nothing",
+       {"--q-tag"},
+       "[00:01:00]a\n" + std::string(kHeader) + "%ILYX\n",
+       "[00:01:00]a\n" + std::string(kHeader) + "\\_q%ILYX\n",
+       ""},
+  };
+  for (const Row& row : rows) {
+    const Outcome run = RunConverter(row.arguments, row.input);
+    EXPECT_EQ(run.status, 0) << row.name << ": " << run.err;
+    EXPECT_EQ(run.out, row.output) << row.name << ": got " << Visible(run.out);
+    EXPECT_EQ(run.err, row.err) << row.name;
+  }
+}
+
+TEST(CliMireluneConvert, ConvertsLongWaitsWithinTheDesign) {
+  // 600 blocks of 28 bytes, each waiting 5,939,940 ms: 13,199 «\w9» and a «\w8». The
+  // 16,800 code units become some 23.8 million, which the design allows.
+  std::string input;
+  for (int block = 0; block < 600; ++block) input += "[00:00:00]a\n[98:59:99]b\n\n";
+  std::string waits;
+  for (int step = 0; step < 13199; ++step) waits += "\\w9";
+  const std::string block = "[00:00:00]a" + waits + "\\w8b\n";
+  const Outcome run = RunConverter({"--normal-wait"}, input);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.size(), 600 * block.size());
+  EXPECT_TRUE(run.out.starts_with(block + block));
+}
+
+TEST(CliMireluneConvert, ALargeTextConvertsAsTheWholeTextWould) {
+  // Some 400 kB: the converter reads UTF-8 in pieces of 64 kB cut at empty lines, which
+  // must give what one conversion of the whole decoded text gives.
+  std::u16string text = u"\uFEFF//title\n@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\n\n";
+  for (int k = 0; text.size() < 200000; ++k) {
+    std::u16string tag = u"[00:00:00]";
+    tag[2] = static_cast<char16_t>(u'0' + k % 10);
+    text.append(tag).append(u"夜空に浮かぶ\\w9\r\n").append(tag).append(u"\\_qきみの声\n");
+    if (k % 7 == 0) text.append(u"//note\r");
+    text.append(tag).append(u"Shining\n").append(k % 3 == 0 ? u"\r\n\n" : u"\n");
+  }
+  ConvertOptions qTag;
+  qTag.QTag = true;
+  ConvertOptions normalWait;
+  normalWait.NomalWait = true;
+  normalWait.CTT = false;
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    ConvertOptions options;
+  };
+  const Row rows[] = {
+      {"defaults", {}, ConvertOptions{}},
+      {"q-tag", {"--q-tag"}, qTag},
+      {"normal waits, no correction", {"--normal-wait", "--no-correct"}, normalWait},
+  };
+  const std::string input = mirelune::cli::EncodeUtf8(text);
+  for (const Row& row : rows) {
+    const mirelune::cli::FormedText formed = mirelune::cli::ToConversionForm(text);
+    const std::string expected = mirelune::cli::EncodeUtf8(
+        mirelune::cli::FromConversionForm(mirelune::RunConversion(formed.body, row.options), formed.form));
+    // The late lines too, found piece by piece, are those of the whole text, by the same numbers.
+    std::string warnings;
+    for (const std::string& warning :
+         mirelune::cli::LateLineWarnings(mirelune::FindLateLines(formed.body, row.options))) {
+      warnings += "mirelune-convert: " + warning + "\n";
+    }
+    const Outcome run = RunConverter(row.arguments, input);
+    EXPECT_EQ(run.status, 0) << row.name << ": " << run.err;
+    EXPECT_TRUE(run.out == expected) << row.name << ": " << run.out.size() << " bytes, wanted " << expected.size();
+    EXPECT_FALSE(warnings.empty()) << row.name << ": the text should have late lines";
+    EXPECT_TRUE(run.err == warnings) << row.name << ": " << run.err.substr(0, 300) << "\nwanted\n"
+                                     << warnings.substr(0, 300);
+  }
+}
+
+TEST(CliMireluneConvert, HintsAtShiftJisOnlyWhenItReads) {
+  const Outcome hinted = RunConverter({}, "[00:01:00]\x83\x89\x83\x43\x83\x93\n");
+  EXPECT_EQ(hinted.status, 2);
+  EXPECT_NE(hinted.err.find("(try --encoding Shift_JIS)"), std::string::npos) << hinted.err;
+  // 80 is no Shift_JIS either.
+  const Outcome plain = RunConverter({}, "[00:01:00]\x80\n");
+  EXPECT_EQ(plain.status, 2);
+  EXPECT_EQ(plain.err.find("try --encoding"), std::string::npos) << plain.err;
+}
+
+TEST(CliMireluneConvert, WritesAFileWholeOrLeavesItAlone) {
+  const std::string file = TempPath("song.txt");
+  const std::string directory = testing::TempDir();
+  const auto filesLeftBeside = [&directory] {
+    // A temporary file that was not renamed would be left as ".mirelune_convert_test_…".
+    std::string names;
+    FILE* ls = popen(("ls -A " + directory + " | grep '^\\.mirelune_convert_test_' || true").c_str(), "r");
+    char buffer[256];
+    while (ls != nullptr && fgets(buffer, sizeof buffer, ls) != nullptr) names += buffer;
+    if (ls != nullptr) pclose(ls);
+    return names;
+  };
+
+  // The input file itself as the output: read whole first, then replaced.
+  WriteFile(file, kLyrics);
+  chmod(file.c_str(), 0640);
+  Outcome run = RunConverter({file, "-o", file}, "");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadFile(file), kScript);
+  struct stat status {};
+  ASSERT_EQ(stat(file.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640U) << "the file's permissions are kept";
+
+  // Joined to its option, from standard input.
+  run = RunConverter({"-o" + file}, kLyrics);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadFile(file), kScript);
+
+  // A failure leaves the file as it was.
+  run = RunConverter({"--output=" + file}, "[00:01:00]a\xC3(\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(ReadFile(file), kScript);
+  run = RunConverter({"-o", file, "--normal-wait", "--no-correct"}, "[00:00:00]\\_w[-99999999999999]\n[00:00:01]a\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(ReadFile(file), kScript);
+  EXPECT_EQ(filesLeftBeside(), "");
+
+  // A file that cannot be made is one line and status 1.
+  run = RunConverter({"-o", directory + "no such directory/x.txt"}, kLyrics);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.err.starts_with("mirelune-convert: cannot create a file in ")) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+TEST(CliMireluneConvert, ShortHelp) {
+  const Outcome help = RunConverter({"-h"}, "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, RunConverter({"--help"}, "").out);
+}
+
+TEST(CliMireluneConvert, RunningOutOfMemoryIsOneLineAndNothingWritten) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the converter built with AddressSanitizer maps its shadow memory beyond any small address space";
+#endif
+  // Some 8 MB of lyrics in a process allowed 24 MB of address space: reading the text and
+  // converting it need more than that (some 21 MB resident, more reserved).
+  std::string lyrics;
+  while (lyrics.size() < (std::size_t{8} << 20)) lyrics += "[00:01:00]さくらんぼ\n[00:02:00]あい\n\n";
+  const std::string file = TempPath("big.txt");
+  const std::string output = TempPath("big-out.txt");
+  WriteFile(file, lyrics);
+  WriteFile(output, "before");
+  for (const bool toFile : {false, true}) {
+    std::vector<std::string> arguments{file};
+    if (toFile) arguments.insert(arguments.end(), {"-o", output});
+    const Outcome run = RunConverter(arguments, "", nullptr, rlim_t{24} << 20);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "mirelune-convert: not enough memory to convert " + file + "\n");
+  }
+  EXPECT_EQ(ReadFile(output), "before");
+  // With room enough, the same file converts.
+  EXPECT_EQ(RunConverter({file, "-o", output}, "").status, 0);
 }
 
 }  // namespace

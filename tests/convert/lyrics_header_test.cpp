@@ -107,5 +107,38 @@ TEST(QTagLeadsMarker, NeedsBothWithTheNoWaitTagFirst) {
   EXPECT_FALSE(QTagLeadsMarker(u""));
 }
 
+// The input rule, and the failure of the header stage read off its result: the command
+// line and the window ask the same two questions of a text.
+TEST(LyricsHeaderRules, AskForQTagAndFindTheFailure) {
+  struct Row {
+    const char* name;
+    std::u16string_view text;  // K is the header key
+    bool asksForQTag;
+    bool lacksMarker;
+  };
+  const Row rows[] = {
+      {"no header", u"[00:01:00]a\r\n", false, false},
+      {"\\_q before the marker", u"x\r\nK\\_q%ILYX\\e\r\n", true, false},
+      {"header on the first line", u"K\\_q%ILYX\r\n", true, false},
+      {"\\_q after the marker", u"x\r\nK%ILYX\\_q\r\n", false, false},
+      {"header without a line break asks nothing", u"x\r\nK\\_q%ILYX", false, false},
+      {"no marker", u"x\r\nK\\_q\\e\r\n", false, true},
+      {"no marker, no line break", u"x\r\nK\\e", false, true},
+      {"the marker on the next line does not count", u"K\\e\r\n%ILYX\r\n", false, true},
+      {"only the first header counts", u"K\\e\r\nK\\_q%ILYX\r\n", false, true},
+  };
+  for (const Row& row : rows) {
+    const std::u16string text = WithKey(row.text);
+    EXPECT_EQ(LyricsHeaderAsksForQTag(text), row.asksForQTag) << row.name;
+    EXPECT_EQ(LyricsHeaderLacksMarker(text), row.lacksMarker) << row.name;
+    // With QTag set the stage writes its failure line exactly when the header lacks the marker.
+    ConvertOptions options;
+    options.QTag = true;
+    const std::u16string result = Conversion(options, ResultLimit(0)).AddQTag(text + u"\r\n");
+    EXPECT_EQ(result.ends_with(std::u16string(kHeaderFailure) + u"\r\n"), row.lacksMarker) << row.name;
+    EXPECT_EQ(LyricsHeaderLacksMarker(result), row.lacksMarker) << row.name;
+  }
+}
+
 }  // namespace
 }  // namespace mirelune

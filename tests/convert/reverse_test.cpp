@@ -21,9 +21,10 @@ TEST(ReverseConversion, ABracketTagClosedLinesLaterIsOneElement) {
 TEST(ReverseConversion, AnExplodingResultStopsInsteadOfExhaustingMemory) {
   // Every script line opens a «\j[» (whose contents may hold «[») that closes at the very
   // end, so each is an element holding the rest of the text: the result grows with the
-  // square of the input.
+  // square of the input. 75 kB, past the texts the design is for, would give some 500
+  // million code units.
   std::u16string input;
-  for (int k = 0; k < 3000; ++k) input += u"[00:00:00]\\j[x\r\n";
+  for (int k = 0; k < 5000; ++k) input += u"[00:00:00]\\j[x\r\n";
   input += u"]\r\n";
   EXPECT_THROW(RunConversion(input, test::kReverse), ConversionTooLarge);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/late_lines.h"
 #include "tests/convert/conversion_rows.h"
 
 namespace mirelune {
@@ -53,10 +54,93 @@ TEST(RunConversion, ConversionsOnTwoThreadsDoNotShareState) {
   EXPECT_EQ(second, expectedNoWait);
 }
 
+// Cut right after every empty line, a text converts piece by piece exactly as whole.
+TEST(ForwardInPieces, ConvertsAsTheWholeText) {
+  const std::u16string_view texts[] = {
+      u"[00:01:00]abc\r\n[00:02:00]de\r\n[00:02:50]f\r\n\r\n[00:10:00]xyz\r\n",
+      std::u16string_view(u"//title\r\n\r\n\r\n[00:01:00]\\h\\_qa\r\n\r\n\r\n[00:02:00]b\\w9\r\n[00:03:00]c\r\n\r\n"
+                          u"plain\r\n[00:04:00]d\r\n\r\n"),
+      u"[00:01:00]a\r\n//note\r\n[00:02:00]b\r\n\r\n[00:00:10]\\s[5]c\r\n[00:00:20]d\r\n\r\n[00:00:30]e",
+      u"@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\r\n\r\n[00:01:00]a\r\n\r\n[00:02:00]b",
+      u"\r\n\r\n\r\n\r\n",
+      u"",
+      // A late line in each piece: the report numbers them in the whole text.
+      u"[00:01:00]abcdefghij\r\n[00:01:20]k\r\n\r\n[00:02:00]lmnopqrstuvw\r\n[00:02:10]x\r\n",
+  };
+  ConvertOptions noCorrection;
+  noCorrection.CTT = false;
+  ConvertOptions normalWait;
+  normalWait.NomalWait = true;
+  normalWait.TagNW = false;
+  ConvertOptions qTag;
+  qTag.QTag = true;
+  qTag.MasSpeed = 0;
+  for (const ConvertOptions& options : {ConvertOptions{}, noCorrection, normalWait, qTag}) {
+    for (const std::u16string_view text : texts) {
+      LateLineReport late{{}, 0};
+      ForwardInPieces pieces(options, 2 * text.size() + 2, 0, &late);
+      std::size_t from = 0;
+      for (std::size_t cut = text.find(u"\r\n\r\n"); cut != std::u16string_view::npos;
+           cut = text.find(u"\r\n\r\n", cut + 2)) {
+        if (cut < from) continue;  // a run of empty lines: cut after each
+        pieces.Add(text.substr(from, cut + 4 - from));
+        from = cut + 4;
+      }
+      EXPECT_EQ(test::Visible(std::move(pieces).Finish(text.substr(from))), test::Visible(RunConversion(text, options)))
+          << test::Visible(text);
+      const LateLineReport whole = FindLateLines(text, options);
+      EXPECT_EQ(late.timedLines, whole.timedLines) << test::Visible(text);
+      ASSERT_EQ(late.late.size(), whole.late.size()) << test::Visible(text);
+      for (std::size_t k = 0; k < whole.late.size(); ++k) {
+        EXPECT_EQ(late.late[k].line, whole.late[k].line) << test::Visible(text);
+        EXPECT_EQ(late.late[k].shownTime, whole.late[k].shownTime) << test::Visible(text);
+        EXPECT_EQ(late.late[k].textBefore, whole.late[k].textBefore) << test::Visible(text);
+      }
+    }
+  }
+}
+
 TEST(ResultLimit, IsGenerousForOrdinaryTexts) {
-  EXPECT_EQ(ResultLimit(0), std::size_t{16} << 20);
-  EXPECT_EQ(ResultLimit(1000), 32000 + (std::size_t{16} << 20));
+  EXPECT_EQ(ResultLimit(0), std::size_t{150} << 20);
+  EXPECT_EQ(ResultLimit(1000), 32000 + (std::size_t{150} << 20));
   EXPECT_EQ(ResultLimit(~std::size_t{0}), ~std::size_t{0});
+}
+
+// The largest results of texts within the design (32,766 code units, times up to
+// 99:59:99) convert, with the sizes the bound's comment reasons from.
+TEST(ResultLimit, CoversTheLargestResultsWithinTheDesign) {
+  constexpr std::size_t kLongestText = 32766;
+  // The text repeats `line` as often as it fits, then ends with `last`.
+  const auto filled = [](std::u16string_view line, std::u16string_view last) {
+    std::u16string text;
+    while (text.size() + line.size() + last.size() <= kLongestText) text += line;
+    return text + std::u16string(last);
+  };
+  ConvertOptions reverse;
+  reverse.ReverseMode = true;
+  reverse.MasSpeed = 200;
+  const std::u16string openBrackets = filled(u"[99:59:99]aaaaaaaaaaa\\j[\r\n", u"]");
+  ConvertOptions normalWait;
+  normalWait.NomalWait = true;
+  const std::u16string longWaits = filled(u"[00:00:00]\r\n[99:59:99]\r\n", u"");
+
+  struct Row {
+    const char* name;
+    const std::u16string* text;
+    ConvertOptions options;
+    std::size_t resultSize;
+  };
+  const Row rows[] = {
+      {"reverse: brackets open to the next line's tag", &openBrackets, reverse, 144576183},
+      {"forward: 99-minute waits in \\w9 steps", &longWaits, normalWait, 54602742},
+  };
+  for (const Row& row : rows) {
+    ASSERT_LE(row.text->size(), kLongestText) << row.name;
+    std::size_t size = 0;
+    ASSERT_NO_THROW(size = RunConversion(*row.text, row.options).size()) << row.name;
+    EXPECT_EQ(size, row.resultSize) << row.name;
+    EXPECT_LT(size, ResultLimit(row.text->size())) << row.name;
+  }
 }
 
 }  // namespace

@@ -125,9 +125,10 @@ TEST(DisplayLines, AgreeWithTheReverseModesElementLines) {
 }
 
 TEST(DisplayLines, RefuseWhatTheReverseModeWouldRefuse) {
-  // A «\j[» left open to the last line: every script line's element holds all the lines after it.
+  // A «\j[» left open to the last line: every script line's element holds all the lines after it,
+  // some 270 million code units of element lines for 90,000 of script.
   std::u16string script;
-  for (int line = 0; line < 3000; ++line) script += u"[00:00:00]\\j[x\r\n";
+  for (int line = 0; line < 6000; ++line) script += u"[00:00:00]\\j[x\r\n";
   script += u"]\r\n";
   EXPECT_THROW(ReadDisplayLines(script, AtSpeed(50)), ConversionTooLarge);
 }

@@ -455,19 +455,20 @@ class MainFormTest : public QObject {
   }
 
   void tooLargeResultIsReported() {
-    // Each block waits almost 99 minutes in «\w9» steps: some 40,000 characters out of 27.
-    QString input;
-    for (int block = 0; block < 600; ++block) input += QStringLiteral("[00:00:00]a\n[98:59:99]b\n\n");
+    // A wait of three thousand years, far past the waits the design is for, in «\w9» steps.
+    const QString input = QStringLiteral("[00:00:00]\\_w[-99999999999999]\n[00:00:01]a\n");
     Paste(textIN(), input);
     Commit(textOUT(), QStringLiteral("前の結果"));
     click(QStringLiteral("OptNomalWait"));
+    click(QStringLiteral("ChkCTT"));
     pressConvert();
 
     QMessageBox* message = nullptr;
     QTRY_VERIFY((message = form->findChild<QMessageBox*>(QStringLiteral("ResultTooLargeMessage"))) != nullptr);
     QTRY_VERIFY(message->isVisible());
     QVERIFY(message->text().contains(QStringLiteral("大きくなりすぎる")));
-    QCOMPARE(textOUT()->toPlainText(), QStringLiteral("前の結果"));
+    // No earlier result stays to be copied by mistake; the input stays as it is.
+    QCOMPARE(textOUT()->toPlainText(), QString());
     QCOMPARE(textIN()->toPlainText(), input);
 
     QTest::keyClick(message, Qt::Key_Return);
