@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "convert/elements.h"
 #include "convert/result_limit.h"
 #include "formats/lrc_time.h"
 #include "timing/bracket_text.h"
@@ -105,18 +106,16 @@ class Walk {
       current = DisplayLine{0, 0, {}, false};
     };
     while (s < script_.size() && !IsCrLfAt(script_, s)) {
-      const std::ptrdiff_t r = timing_.TagCheck(brackets_, s);
-      std::size_t length = r == -1 ? 2 : static_cast<std::size_t>(r) + 1;
-      if (r == 0 && PairStartsAt(script_, s)) length = 2;
-      const std::u16string_view element = script_.substr(s, length);
-      s += length;
-      Spend(length + kTimeTagLength + 2);
+      const Element found = ElementAt(timing_, brackets_, s);
+      const std::u16string_view element = script_.substr(s, found.length);
+      s += found.length;
+      Spend(found.length + kTimeTagLength + 2);
       if (t < 0) t = 0;
       const Millis shown = t;
       const Millis cost = SaturatingAdd(timing_.MesLag(element), timing_.InnerWait(element));
       t = SaturatingAdd(t, cost);
 
-      if (r > 0) {
+      if (found.isTag) {
         if (IsWaitOrNoWait(element) && shown < kFirstUnwritableTime) continue;
         if (!current.texts.empty() && !endKnown) {
           current.end = shown;
@@ -128,7 +127,8 @@ class Walk {
       // A negative wait can take the time back; a lyric file's words never go back.
       const Millis time = current.texts.empty() ? shown : std::max(shown, current.texts.back().time);
       if (current.texts.empty()) current.start = time;
-      current.texts.push_back({time, r == -1 ? element.substr(0, 1) : element});
+      // An escaped backslash «\\» shows as one.
+      current.texts.push_back({time, element == u"\\\\" ? element.substr(0, 1) : element});
       endKnown = false;
       current.end = SaturatingAdd(time, cost);
     }
