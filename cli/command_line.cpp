@@ -202,7 +202,8 @@ Expected<CommandLine, std::string> ParseCommandLine(std::span<const std::string_
     // --help and --version act as soon as they are met, whatever follows.
     if (line.action != CliAction::Convert) return line;
   }
-  if (auto problem = CheckLyricFiles(line.files, line.options)) return Unexpected{std::move(*problem)};
+  Expected<LyricFiles, std::string> files = CheckLyricFiles(line.files, line.options);
+  if (!files) return Unexpected{std::move(files).error()};
   return line;
 }
 

@@ -42,17 +42,18 @@ Expected<int, std::string> ReadPrecision(std::string_view value) {
   return Unexpected{"precision " + Quoted(value) + " is neither 2 (hundredths) nor 3 (milliseconds)"};
 }
 
-std::optional<std::string> CheckLyricFiles(const LyricFiles& files, const ConvertOptions& options) {
+Expected<LyricFiles, std::string> CheckLyricFiles(const LyricFiles& files, const ConvertOptions& options) {
   if (files.from && (options.ReverseMode || options.OmakeMode)) {
-    return "option '--from' reads lyric files for the forward mode and cannot go with '--reverse' or '--segment'";
+    return Unexpected{
+        "option '--from' reads lyric files for the forward mode and cannot go with '--reverse' or '--segment'"};
   }
   if (files.to && (!options.ReverseMode || options.OmakeMode)) {
-    return "option '--to' writes the reverse mode's result and needs '--reverse' (without '--segment')";
+    return Unexpected{"option '--to' writes the reverse mode's result and needs '--reverse' (without '--segment')"};
   }
   if (files.precision && files.to != LyricFormat::Lrc && files.to != LyricFormat::Elrc) {
-    return "option '--precision' needs '--to lrc' or '--to elrc'";
+    return Unexpected{"option '--precision' needs '--to lrc' or '--to elrc'"};
   }
-  return std::nullopt;
+  return files;
 }
 
 Expected<LyricConversion, std::string> ConvertLyricFiles(std::u16string_view body, const ConvertOptions& options,

@@ -29,8 +29,8 @@ Expected<LyricFormat, std::string> ReadToFormat(std::string_view name);
 // The digits of --precision, 2 or 3, or the problem.
 Expected<int, std::string> ReadPrecision(std::string_view value);
 
-// Why `files` cannot go with the conversion `options` choose; nothing when they can.
-std::optional<std::string> CheckLyricFiles(const LyricFiles& files, const ConvertOptions& options);
+// `files` when they go with the conversion `options` choose, or why they cannot.
+Expected<LyricFiles, std::string> CheckLyricFiles(const LyricFiles& files, const ConvertOptions& options);
 
 // What a conversion with lyric files gives: the text, and the warnings about the input.
 struct LyricConversion {
