@@ -76,7 +76,12 @@ class ScriptLineWalk {
         // check that found it has told which. Only «\w» and a digit among the short tags
         // waits; a longer one may be a wait or hold one.
         t_ = SaturatingAdd(t_, timing_.LastTagNW() ? 0 : masSpeed_);
-        if (element.length > 3 || text[1] == u'w') t_ = SaturatingAdd(t_, timing_.InnerWait(text));
+        if (element.length == 3 && text[1] == u'w') {
+          // «\w» and a digit, the form long waits are written in: 50 ms a step beyond its unit.
+          t_ = SaturatingAdd(t_, Millis{text[2] - u'0'} * 50 - masSpeed_);
+        } else if (element.length > 3) {
+          t_ = SaturatingAdd(t_, timing_.InnerWait(text));
+        }
       } else {
         // A backslash that opens no tag, alone or escaped «\\», shows as one character.
         t_ = SaturatingAdd(t_, masSpeed_);

@@ -3,6 +3,10 @@
 # finding (crash, sanitizer report, failed check, hang past -timeout, memory past the limit).
 #   bash fuzz/run.sh [SECONDS]   # each target SECONDS (default 60) from the seed corpus,
 #                                # then 15 s on inputs of up to 1 MB
+# The timeout is generous because a short text may rightly convert into some 150 million
+# code units (the result bound's floor covers the largest result of any text within the
+# design), and the checks then read that result more than once under the sanitizers; a
+# conversion that is slower than linear still runs far past it on a megabyte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +29,7 @@ for target in "${targets[@]}"; do
     fi
     log=$build/findings/$target/$run.log
     echo "== $target ($run): ${limits[*]}"
-    if ! "$build/${target}_fuzz" "${limits[@]}" -timeout=5 -rss_limit_mb=4096 -print_final_stats=1 \
+    if ! "$build/${target}_fuzz" "${limits[@]}" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$build/findings/$target/" "${dirs[@]}" > "$log" 2>&1; then
       tail -n 60 "$log"
       echo "fuzz target $target found a problem; the input is in $build/findings/$target/" >&2
