@@ -4,6 +4,9 @@
 
 namespace mirelune::formats {
 
+namespace {
+
+// The ID tags of `sheet`, one per line, and an empty line after them when there are any.
 void AppendLrcHead(std::u16string& out, const LyricSheet& sheet) {
   for (const LyricIdTag& id : sheet.idTags) {
     out.push_back(u'[');
@@ -15,23 +18,32 @@ void AppendLrcHead(std::u16string& out, const LyricSheet& sheet) {
   if (!sheet.idTags.empty()) out.append(u"\r\n");
 }
 
-void AppendLrcLineTag(std::u16string& out, Millis time, int precision) {
-  out.push_back(u'[');
+// `open` time `close`, as LRC writes a line tag («[…]») or a word tag («<…>»).
+void AppendTimeTag(std::u16string& out, char16_t open, Millis time, int precision, char16_t close) {
+  out.push_back(open);
   AppendLrcTime(out, time, precision);
-  out.push_back(u']');
+  out.push_back(close);
 }
 
-std::u16string WriteLrc(const LyricSheet& sheet, int precision) {
+}  // namespace
+
+std::u16string WriteLrcLines(const LyricSheet& sheet, int precision, bool wordTags) {
   std::u16string out;
   AppendLrcHead(out, sheet);
   for (std::size_t i = 0; i < sheet.lines.size(); ++i) {
     const DisplayLine& line = sheet.lines[i];
     if (line.opensScriptLine && i > 0) out.append(u"\r\n");
-    AppendLrcLineTag(out, line.start, precision);
-    for (const ShownText& shown : line.texts) AppendOnOneLine(out, shown.text);
+    AppendTimeTag(out, u'[', line.start, precision, u']');
+    for (const ShownText& shown : line.texts) {
+      if (wordTags) AppendTimeTag(out, u'<', shown.time, precision, u'>');
+      AppendOnOneLine(out, shown.text);
+    }
+    if (wordTags) AppendTimeTag(out, u'<', line.end, precision, u'>');
     out.append(u"\r\n");
   }
   return out;
 }
+
+std::u16string WriteLrc(const LyricSheet& sheet, int precision) { return WriteLrcLines(sheet, precision, false); }
 
 }  // namespace mirelune::formats

@@ -18,10 +18,7 @@ namespace mirelune::formats {
 // `sheet` as LRC with times in `precision` (2 or 3) digits of a second, CR LF line breaks.
 std::u16string WriteLrc(const LyricSheet& sheet, int precision);
 
-// The ID tags of `sheet`, one per line, and an empty line after them when there are any.
-void AppendLrcHead(std::u16string& out, const LyricSheet& sheet);
-
-// «[» time «]» as LRC writes a line tag.
-void AppendLrcLineTag(std::u16string& out, Millis time, int precision);
+// The LRC lines of `sheet` after its ID tags, with Enhanced LRC's word tags when `wordTags`.
+std::u16string WriteLrcLines(const LyricSheet& sheet, int precision, bool wordTags);
 
 }  // namespace mirelune::formats
