@@ -281,4 +281,8 @@ std::string EncodeUtf8FromConversionForm(std::u16string_view result, TextForm fo
   return bytes;
 }
 
+void AppendUtf8(std::u16string_view part, LineBreak lineBreak, std::string& bytes) {
+  EncodeInto(part, lineBreak, bytes);
+}
+
 }  // namespace mirelune::cli

@@ -33,4 +33,9 @@ std::string EncodeUtf8(std::u16string_view text);
 // by EncodeUtf8, in one pass.
 std::string EncodeUtf8FromConversionForm(std::u16string_view result, TextForm form);
 
+// A `part` of a conversion's result encoded as EncodeUtf8FromConversionForm encodes it,
+// with each CR LF written as `lineBreak`, appended to `bytes`. Parts cut right after a
+// CR LF encode, one after another, into exactly the bytes of the whole.
+void AppendUtf8(std::u16string_view part, LineBreak lineBreak, std::string& bytes);
+
 }  // namespace mirelune::cli

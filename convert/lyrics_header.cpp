@@ -50,37 +50,85 @@ bool LyricsHeaderLacksMarker(std::u16string_view text) {
   return text.substr(header->valueStart, segmentEnd - header->valueStart).find(kHeaderMarker) == npos;
 }
 
-std::u16string Conversion::AddQTag(std::u16string Txt) const {
-  std::u16string out = std::move(Txt);
-  // A header on the first line gets an empty line in front of it, whatever follows.
-  if (out.starts_with(kHeaderKey)) out.insert(0, u"\r\n");
+bool HeaderStageInParts::IsPlain(std::u16string_view part) {
+  return part.empty() || (part.ends_with(u"\r\n") && !FindLyricsHeader(part));
+}
 
-  const auto header = FindLyricsHeader(out);
-  if (!header) {
-    if (options_.QTag) {
-      out += kDefaultHeader;
-      out += u"\r\n";
-    }
-    return out;
+bool HeaderStageInParts::TakeAsItIs(std::u16string_view part) {
+  if (!heldBack_.empty()) return false;
+  if (!part.empty()) started_ = true;
+  return true;
+}
+
+std::u16string HeaderStageInParts::Add(std::u16string part) {
+  std::u16string text;
+  if (heldBack_.empty()) {
+    text = std::move(part);
+  } else {
+    text = std::move(heldBack_);
+    text += part;
+    heldBack_.clear();
   }
+  // A line without its CR LF yet waits for the rest of it: the stage reads whole lines.
+  if (!text.ends_with(u"\r\n")) {
+    const std::size_t lastBreak = text.rfind(u"\r\n");
+    const std::size_t lastLine = lastBreak == npos ? 0 : lastBreak + 2;
+    heldBack_.assign(text, lastLine);
+    text.resize(lastLine);
+  }
+  Edit(text);
+  return text;
+}
+
+std::u16string HeaderStageInParts::Finish() {
+  std::u16string end = std::move(heldBack_);
+  heldBack_.clear();
+  Edit(end);
+  if (!headerSeen_ && qTag_) {
+    end += kDefaultHeader;
+    end += u"\r\n";
+  }
+  if (failureLine_) {
+    end += kHeaderFailure;
+    end += u"\r\n";
+  }
+  return end;
+}
+
+void HeaderStageInParts::Edit(std::u16string& lines) {
+  if (lines.empty()) return;
+  if (!started_) {
+    started_ = true;
+    // A header on the first line gets an empty line in front of it, whatever follows.
+    if (lines.starts_with(kHeaderKey)) lines.insert(0, u"\r\n");
+  }
+  if (headerSeen_) return;
+  const auto header = FindLyricsHeader(lines);
+  if (!header) return;
+  headerSeen_ = true;
 
   // The value segment runs up to and including the CR LF that ends the header line.
   const std::size_t segmentEnd = header->hasLineBreak ? header->valueEnd + 2 : header->valueEnd;
   const std::u16string_view value =
-      std::u16string_view(out).substr(header->valueStart, segmentEnd - header->valueStart);
+      std::u16string_view(lines).substr(header->valueStart, segmentEnd - header->valueStart);
   const bool hasMarker = value.find(kHeaderMarker) != npos;
   const std::size_t leadingQ = LeadingQTag(value);
 
-  if (options_.QTag) {
+  if (qTag_) {
     if (!hasMarker) {
-      out += kHeaderFailure;
-      out += u"\r\n";
+      failureLine_ = true;
     } else if (leadingQ == npos) {
-      out.insert(header->valueStart, kNoWaitTag);
+      lines.insert(header->valueStart, kNoWaitTag);
     }
   } else if (leadingQ != npos) {
-    out.erase(header->valueStart + leadingQ, kNoWaitTag.size());
+    lines.erase(header->valueStart + leadingQ, kNoWaitTag.size());
   }
+}
+
+std::u16string Conversion::AddQTag(std::u16string Txt) const {
+  HeaderStageInParts stage(options_.QTag);
+  std::u16string out = stage.Add(std::move(Txt));
+  out += stage.Finish();
   return out;
 }
 

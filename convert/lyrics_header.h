@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace mirelune {
@@ -39,5 +40,43 @@ bool LyricsHeaderAsksForQTag(std::u16string_view text);
 // when the stage wrote the failure comment line, as the stage leaves such a header alone
 // and every other header it leaves or writes holds the marker.
 bool LyricsHeaderLacksMarker(std::u16string_view text);
+
+// The header stage on a result that comes in parts, in order: what it writes for the
+// parts, joined, is what Conversion::AddQTag writes for the whole result. The stage
+// changes only the result's start, its first header line and its end, so it holds back
+// no more than a last line that a part leaves without its CR LF.
+class HeaderStageInParts {
+ public:
+  // `qTag`: the \_q option, as in the conversion's options.
+  explicit HeaderStageInParts(bool qTag) : qTag_(qTag) {}
+
+  // True when `part` is empty or ends with a CR LF and has no line that begins with the
+  // header key. The stage writes such a part as it is unless a line is held back.
+  static bool IsPlain(std::u16string_view part);
+
+  // Takes a plain `part` (IsPlain) that the stage writes as it is, and says so; false,
+  // with nothing taken, when it must go through Add instead.
+  bool TakeAsItIs(std::u16string_view part);
+
+  // What the stage writes for the next `part`.
+  std::u16string Add(std::u16string part);
+
+  // What the stage writes after the last part: the line held back, and the line the
+  // stage adds (the default header, or the failure comment line), if any.
+  std::u16string Finish();
+
+  // True when the stage writes its failure comment line: the \_q option is on and the
+  // header's value holds no "%ILYX". Known for certain after Finish.
+  bool WritesFailureLine() const { return failureLine_; }
+
+ private:
+  void Edit(std::u16string& lines);
+
+  bool qTag_;
+  bool started_ = false;      // text has been written
+  bool headerSeen_ = false;   // the first header line has been read
+  bool failureLine_ = false;
+  std::u16string heldBack_;   // the last line so far, while its CR LF has not come
+};
 
 }  // namespace mirelune

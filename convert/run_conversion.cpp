@@ -1,13 +1,10 @@
 #include "convert/run_conversion.h"
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 #include "convert/conversion.h"
-#include "convert/late_lines.h"
-#include "timing/code_units.h"
-#include "timing/find_code_unit.h"
+#include "convert/forward_in_pieces.h"
+#include "convert/lyrics_header.h"
 
 namespace mirelune {
 namespace {
@@ -71,60 +68,17 @@ std::u16string RunConversionOnOwnText(std::u16string text, const ConvertOptions&
   return conversion.AddQTag(std::move(result));
 }
 
-ForwardInPieces::ForwardInPieces(const ConvertOptions& options, std::size_t mostUnits, std::size_t expectedResult,
-                                 LateLineReport* lateLines)
-    : options_(options), resultLimit_(ResultLimit(mostUnits)), lateLines_(lateLines) {
+std::u16string RunForwardConversion(std::u16string_view text, const ConvertOptions& options,
+                                    LateLineReport& lateLines) {
   ClearUpperVectorHalves();
-  result_.reserve(std::min(expectedResult, resultLimit_));
-}
-
-void ForwardInPieces::Add(std::u16string_view piece) {
-  wholeSize_ += piece.size();
-  std::u16string corrected;
-  std::u16string_view lines = piece;
-  if (options_.CTT) {
-    // Each piece's stages get what is left of the bound, so the whole stage stops where it would.
-    corrected = Conversion(options_, resultLimit_ - correctedSize_).ChengeTTag(piece);
-    correctedSize_ += corrected.size();
-    lines = corrected;
-  }
-  Conversion conversion(options_, resultLimit_ - result_.size());
-  if (lateLines_ == nullptr) {
-    result_ += conversion.Convert(lines);
-  } else {
-    // The late lines from the conversion's own notes, numbered in the whole text.
-    std::vector<JoinedLine> joined;
-    const std::u16string converted = conversion.Convert(lines, joined);
-    LateLineReport report = LateLinesOf(piece, converted, joined, options_);
-    for (LateLine& late : report.late) {
-      late.line += linesBefore_;
-      lateLines_->late.push_back(late);
-    }
-    lateLines_->timedLines += report.timedLines;
-    for (std::size_t cr = FindCodeUnit(piece, u'\r'); cr != npos; cr = FindCodeUnit(piece, u'\r', cr + 1)) {
-      if (cr + 1 < piece.size() && piece[cr + 1] == u'\n') ++linesBefore_;
-    }
-    result_ += converted;
-  }
-  anyPiece_ = true;
-}
-
-std::u16string ForwardInPieces::Finish(std::u16string_view lastPiece) && {
-  // As RunConversion adds a line break to a whole text without one at its end (an empty
-  // text included); a text cut right at its end has it already.
-  std::u16string withBreak;
-  std::size_t added = 0;
-  if (!lastPiece.ends_with(u"\r\n") && !(lastPiece.empty() && anyPiece_)) {
-    withBreak.reserve(lastPiece.size() + 2);
-    withBreak.append(lastPiece).append(u"\r\n");
-    lastPiece = withBreak;
-    added = 2;
-  }
-  Add(lastPiece);
-  // The bound of the whole text, as RunConversion reckons it before adding a line break.
-  const std::size_t wholeLimit = ResultLimit(wholeSize_ - added);
-  if (correctedSize_ > wholeLimit || result_.size() > wholeLimit) throw ConversionTooLarge();
-  return Conversion(options_, wholeLimit).AddQTag(std::move(result_));
+  ForwardInPieces whole(text.size(), &lateLines);
+  ForwardPiece converted = ConvertForwardPiece(text, true, options, whole.PieceLimit(), true);
+  whole.Take(converted);
+  whole.Finish();
+  HeaderStageInParts header(options.QTag);
+  std::u16string result = header.Add(std::move(converted.result));
+  result += header.Finish();
+  return result;
 }
 
 }  // namespace mirelune

@@ -1,6 +1,7 @@
 // The command-line converter's input handling on any bytes: the encoding chosen without
 // --encoding, strict UTF-8 decoding, the byte-order mark and the line breaks set aside and
-// put back, and the whole conversion from bytes to bytes.
+// put back, and the whole conversion from bytes to bytes, which must write what one
+// conversion of the whole decoded text writes.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,8 @@
 #include "cli/text_codec.h"
 #include "cli/text_form.h"
 #include "cli/utf8.h"
+#include "convert/lyrics_header.h"
+#include "convert/run_conversion.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -54,7 +57,8 @@ void CheckDecoding(std::string_view input, const Decoded& decoded) {
               "the UTF-8 codec's form differs from FromConversionForm");
 }
 
-void CheckConversion(std::string_view input, const Decoded& decoded, const Expected<Converted, Failure>& conversion) {
+void CheckConversion(std::string_view input, const Decoded& decoded, const ConvertOptions& options,
+                     const Expected<Converted, Failure>& conversion) {
   if (!conversion) {
     const Failure& failure = conversion.error();
     if (!decoded) {
@@ -77,6 +81,16 @@ void CheckConversion(std::string_view input, const Decoded& decoded, const Expec
   const LineBreak first = FirstLineBreak(input.substr(input.starts_with(kUtf8ByteOrderMark) ? 3 : 0));
   if (first == LineBreak::Lf) fuzz::Check(output.find('\r') == std::string::npos, "an LF text came out with CR");
   if (first == LineBreak::Cr) fuzz::Check(output.find('\n') == std::string::npos, "a CR text came out with LF");
+  // However the converter went about it (a forward conversion goes in pieces, on several
+  // threads), the output is the whole text's conversion, with the window's input rule.
+  const FormedText formed = ToConversionForm(*decoded);
+  ConvertOptions whole = options;
+  if (LyricsHeaderAsksForQTag(formed.body)) {
+    whole.QTag = true;
+    whole.MasSpeed = 0;
+  }
+  fuzz::Check(output == EncodeUtf8FromConversionForm(RunConversion(formed.body, whole), formed.form),
+              "the output differs from the whole text's conversion");
 }
 
 }  // namespace
@@ -92,6 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::Check(encoding.has_value(), "no encoding chosen for an input without --encoding");
   const Expected<Converted, Failure> conversion =
       ConvertBytes(std::string(input), "standard input", *encoding, options, true);
-  if (encoding->iconvName.empty()) CheckConversion(input, decoded, conversion);
+  if (encoding->iconvName.empty()) CheckConversion(input, decoded, options, conversion);
   return 0;
 }

@@ -1,6 +1,7 @@
 // The rule that finds the lyrics header, against a direct reading of it, and the header
 // stage with \_q set, which must leave a header whose "\_q" leads its marker or else
-// append the failure comment.
+// append the failure comment; given the result in two parts, cut anywhere, the stage
+// writes what it writes for the whole.
 
 #include <cstddef>
 #include <cstdint>
@@ -75,14 +76,32 @@ void CheckHeaderStage(std::u16string text, const ConvertOptions& options) {
   fuzz::Check(NoWaitTagBeforeMarker(value) != failed, "\\_q set: the header neither leads with \\_q nor fails");
 }
 
+void CheckStageInParts(std::u16string_view text, const ConvertOptions& options, std::size_t cut) {
+  HeaderStageInParts stage(options.QTag);
+  std::u16string written;
+  for (const std::u16string_view part : {text.substr(0, cut), text.substr(cut)}) {
+    if (HeaderStageInParts::IsPlain(part) && stage.TakeAsItIs(part)) {
+      written += part;
+    } else {
+      written += stage.Add(std::u16string(part));
+    }
+  }
+  written += stage.Finish();
+  const std::u16string whole = Conversion(options, ResultLimit(text.size())).AddQTag(std::u16string(text));
+  fuzz::Check(written == whole, "the header stage in parts wrote another result than for the whole");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::FuzzBytes bytes(data, size);
   ConvertOptions options;
-  options.QTag = bytes.Byte() & 1;
+  const std::uint8_t flags = bytes.Byte();
+  options.QTag = flags & 1;
+  const std::uint8_t cut = bytes.Byte();
   const std::u16string text = bytes.RestAsUtf16();
   CheckFoundHeader(text);
   CheckHeaderStage(text, options);
+  CheckStageInParts(text, options, text.size() * cut / 255);
   return 0;
 }

@@ -123,8 +123,9 @@ int main(int argc, char** argv) {
     Write(root / "run_conversion", ++n, mirelune::fuzz::OptionBytes(seed.options) + Utf16Bytes(seed.text));
   }
   for (const std::u16string_view text : kHeaderSeeds) {
-    Write(root / "header_rule", ++n, std::string(1, '\1') + Utf16Bytes(text));
-    Write(root / "header_rule", ++n, std::string(1, '\0') + Utf16Bytes(text));
+    // The \_q option, where to cut the result in two, the text.
+    Write(root / "header_rule", ++n, "\1\x80" + Utf16Bytes(text));
+    Write(root / "header_rule", ++n, std::string("\0\x40", 2) + Utf16Bytes(text));
   }
   for (const std::string_view bytes : kCliSeeds) {
     Write(root / "cli_input", ++n, mirelune::fuzz::OptionBytes(ConvertOptions{}) + std::string(bytes));
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
   Write(root / "large" / "run_conversion", ++n,
         mirelune::fuzz::OptionBytes(Segment()) + Utf16Bytes(repeated(u"\r\\_w[\r", kLarge) + u"\r\n"));
   Write(root / "large" / "header_rule", ++n,
-        "\1" + Utf16Bytes(repeated(u"\r\n@CorviselSakuraScriptLyricsPrimary", kLarge)));
+        "\1\x80" + Utf16Bytes(repeated(u"\r\n@CorviselSakuraScriptLyricsPrimary", kLarge)));
   Write(root / "large" / "cli_input", ++n,
         mirelune::fuzz::OptionBytes(ConvertOptions{}) +
             mirelune::cli::EncodeUtf8(repeated(u"[00:01:00]あ\\w9\n", kLarge)));

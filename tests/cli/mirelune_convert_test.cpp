@@ -443,15 +443,24 @@ TEST(CliMireluneConvert, ConvertsLongWaitsWithinTheDesign) {
 
 TEST(CliMireluneConvert, ALargeTextConvertsAsTheWholeTextWould) {
   // Some 400 kB: the converter reads UTF-8 in pieces of 64 kB cut at empty lines, which
-  // must give what one conversion of the whole decoded text gives.
-  std::u16string text = u"\uFEFF//title\n@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\n\n";
-  for (int k = 0; text.size() < 200000; ++k) {
-    std::u16string tag = u"[00:00:00]";
-    tag[2] = static_cast<char16_t>(u'0' + k % 10);
-    text.append(tag).append(u"夜空に浮かぶ\\w9\r\n").append(tag).append(u"\\_qきみの声\n");
-    if (k % 7 == 0) text.append(u"//note\r");
-    text.append(tag).append(u"Shining\n").append(k % 3 == 0 ? u"\r\n\n" : u"\n");
-  }
+  // it converts on several threads and joins in order; that must give what one
+  // conversion of the whole decoded text gives.
+  const auto lyrics = [](std::u16string text, std::size_t size) {
+    for (int k = 0; text.size() < size; ++k) {
+      std::u16string tag = u"[00:00:00]";
+      tag[2] = static_cast<char16_t>(u'0' + k % 10);
+      text.append(tag).append(u"夜空に浮かぶ\\w9\r\n").append(tag).append(u"\\_qきみの声\n");
+      if (k % 7 == 0) text.append(u"//note\r");
+      text.append(tag).append(u"Shining\n").append(k % 3 == 0 ? u"\r\n\n" : u"\n");
+    }
+    return text;
+  };
+  const std::u16string_view header = u"@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\n";
+  const std::u16string texts[] = {
+      lyrics(u"\uFEFF//title\n" + std::u16string(header) + u"\n", 200000),
+      // The header in a middle piece, and no line break at the end.
+      lyrics(lyrics(u"", 100000) + std::u16string(header), 200000) + u"[00:09:00]end",
+  };
   ConvertOptions qTag;
   qTag.QTag = true;
   ConvertOptions normalWait;
@@ -467,23 +476,45 @@ TEST(CliMireluneConvert, ALargeTextConvertsAsTheWholeTextWould) {
       {"q-tag", {"--q-tag"}, qTag},
       {"normal waits, no correction", {"--normal-wait", "--no-correct"}, normalWait},
   };
-  const std::string input = mirelune::cli::EncodeUtf8(text);
-  for (const Row& row : rows) {
-    const mirelune::cli::FormedText formed = mirelune::cli::ToConversionForm(text);
-    const std::string expected = mirelune::cli::EncodeUtf8(
-        mirelune::cli::FromConversionForm(mirelune::RunConversion(formed.body, row.options), formed.form));
-    // The late lines too, found piece by piece, are those of the whole text, by the same numbers.
-    std::string warnings;
-    for (const std::string& warning :
-         mirelune::cli::LateLineWarnings(mirelune::FindLateLines(formed.body, row.options))) {
-      warnings += "mirelune-convert: " + warning + "\n";
+  for (const std::u16string& text : texts) {
+    const std::string input = mirelune::cli::EncodeUtf8(text);
+    for (const Row& row : rows) {
+      const mirelune::cli::FormedText formed = mirelune::cli::ToConversionForm(text);
+      const std::string expected = mirelune::cli::EncodeUtf8(
+          mirelune::cli::FromConversionForm(mirelune::RunConversion(formed.body, row.options), formed.form));
+      // The late lines too, found piece by piece, are those of the whole text, by the same numbers.
+      std::string warnings;
+      for (const std::string& warning :
+           mirelune::cli::LateLineWarnings(mirelune::FindLateLines(formed.body, row.options))) {
+        warnings += "mirelune-convert: " + warning + "\n";
+      }
+      const Outcome run = RunConverter(row.arguments, input);
+      EXPECT_EQ(run.status, 0) << row.name << ": " << run.err;
+      EXPECT_TRUE(run.out == expected) << row.name << ": " << run.out.size() << " bytes, wanted " << expected.size();
+      EXPECT_FALSE(warnings.empty()) << row.name << ": the text should have late lines";
+      EXPECT_TRUE(run.err == warnings) << row.name << ": " << run.err.substr(0, 300) << "\nwanted\n"
+                                       << warnings.substr(0, 300);
     }
-    const Outcome run = RunConverter(row.arguments, input);
-    EXPECT_EQ(run.status, 0) << row.name << ": " << run.err;
-    EXPECT_TRUE(run.out == expected) << row.name << ": " << run.out.size() << " bytes, wanted " << expected.size();
-    EXPECT_FALSE(warnings.empty()) << row.name << ": the text should have late lines";
-    EXPECT_TRUE(run.err == warnings) << row.name << ": " << run.err.substr(0, 300) << "\nwanted\n"
-                                     << warnings.substr(0, 300);
+  }
+}
+
+TEST(CliMireluneConvert, BadBytesAnywhereComeBeforeAResultTooLarge) {
+  // A wait far past the design's, in the first piece or a middle one, and a bad byte in
+  // the last: the input's fault is named, wherever the pieces were converted.
+  std::string lyrics;
+  while (lyrics.size() < 100000) lyrics += "[00:01:00]夜空に\n[00:02:00]浮かぶ\n\n";
+  const std::string tooLarge = "[00:00:00]\\_w[-99999999999999]\n[00:00:01]a\n\n";
+  for (const std::string& start : {tooLarge + lyrics, lyrics + tooLarge}) {
+    const std::string input = start + lyrics + "[00:09:00]\xC3(\n";
+    const Outcome bad = RunConverter({"--normal-wait", "--no-correct"}, input);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("invalid UTF-8 at byte offset " + std::to_string(input.size() - 3)), std::string::npos)
+        << bad.err;
+    const Outcome large = RunConverter({"--normal-wait", "--no-correct"}, start + lyrics);
+    EXPECT_EQ(large.status, 1);
+    EXPECT_EQ(large.out, "");
+    EXPECT_EQ(large.err, "mirelune-convert: the conversion cannot complete: its result would be too large\n");
   }
 }
 
@@ -552,10 +583,10 @@ TEST(CliMireluneConvert, RunningOutOfMemoryIsOneLineAndNothingWritten) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the converter built with AddressSanitizer maps its shadow memory beyond any small address space";
 #endif
-  // Some 8 MB of lyrics in a process allowed 24 MB of address space: reading the text and
-  // converting it need more than that (some 21 MB resident, more reserved).
+  // Some 12 MB of lyrics in a process allowed 24 MB of address space: the text and its
+  // result need more than that.
   std::string lyrics;
-  while (lyrics.size() < (std::size_t{8} << 20)) lyrics += "[00:01:00]さくらんぼ\n[00:02:00]あい\n\n";
+  while (lyrics.size() < (std::size_t{12} << 20)) lyrics += "[00:01:00]さくらんぼ\n[00:02:00]あい\n\n";
   const std::string file = TempPath("big.txt");
   const std::string output = TempPath("big-out.txt");
   WriteFile(file, lyrics);

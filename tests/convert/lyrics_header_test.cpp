@@ -25,38 +25,66 @@ std::u16string WithKey(std::u16string_view pattern) {
   return text;
 }
 
+struct HeaderStageRow {
+  const char* name;
+  bool QTag;
+  std::u16string_view input;
+  std::u16string_view expected;
+};
+constexpr HeaderStageRow kHeaderStageRows[] = {
+    {"no header: the default one", true, u"abc\r\n", u"abc\r\nK\\_q%ILYX\\e\r\n"},
+    {"inserted", true, u"x\r\nK%ILYX\\e\r\n", u"x\r\nK\\_q%ILYX\\e\r\n"},
+    {"already there", true, u"x\r\nK\\_q%ILYX\\e\r\n", u"x\r\nK\\_q%ILYX\\e\r\n"},
+    {"one after the marker does not count", true, u"x\r\nK%ILYX\\_q\r\n", u"x\r\nK\\_q%ILYX\\_q\r\n"},
+    {"no marker: the failure line", true, u"x\r\nK\\e\r\n",
+     u"x\r\nK\\e\r\n// Mireluneエラー(\\_qタグ処理に失敗しました)\r\n"},
+    {"first line, set", true, u"K%ILYX\r\nabc\r\n", u"\r\nK\\_q%ILYX\r\nabc\r\n"},
+    {"first line, clear", false, u"K%ILYX\r\nabc\r\n", u"\r\nK%ILYX\r\nabc\r\n"},
+    {"removed", false, u"x\r\nK\\_q%ILYX\\e\r\n", u"x\r\nK%ILYX\\e\r\n"},
+    {"removed from within the value", false, u"x\r\nKa\\_qb%ILYX\r\n", u"x\r\nKab%ILYX\r\n"},
+    {"after the marker stays", false, u"x\r\nK%ILYX\\_q\r\n", u"x\r\nK%ILYX\\_q\r\n"},
+    {"no marker stays", false, u"x\r\nK\\_q\r\n", u"x\r\nK\\_q\r\n"},
+    {"no header, clear", false, u"abc\r\n", u"abc\r\n"},
+    {"only the first header", true, u"x\r\nK%ILYX\r\nK%ILYX\r\n", u"x\r\nK\\_q%ILYX\r\nK%ILYX\r\n"},
+    {"only the first header, clear", false, u"x\r\nK\\_q%ILYX\r\nK\\_q%ILYX\r\n", u"x\r\nK%ILYX\r\nK\\_q%ILYX\r\n"},
+    {"a space before the key", true, u" K%ILYX\r\n", u" K%ILYX\r\nK\\_q%ILYX\\e\r\n"},
+    {"the marker on the next line is not the value's", true, u"x\r\nK\\e\r\n%ILYX\r\n",
+     u"x\r\nK\\e\r\n%ILYX\r\n// Mireluneエラー(\\_qタグ処理に失敗しました)\r\n"},
+    {"no line break at the end", true, u"x\r\nK%ILYX", u"x\r\nK\\_q%ILYX"},
+};
+
 TEST(AddQTag, PutsTheNoWaitTagIntoTheHeaderOrTakesItOut) {
-  struct Row {
-    const char* name;
-    bool QTag;
-    std::u16string_view input;
-    std::u16string_view expected;
-  };
-  const Row rows[] = {
-      {"no header: the default one", true, u"abc\r\n", u"abc\r\nK\\_q%ILYX\\e\r\n"},
-      {"inserted", true, u"x\r\nK%ILYX\\e\r\n", u"x\r\nK\\_q%ILYX\\e\r\n"},
-      {"already there", true, u"x\r\nK\\_q%ILYX\\e\r\n", u"x\r\nK\\_q%ILYX\\e\r\n"},
-      {"one after the marker does not count", true, u"x\r\nK%ILYX\\_q\r\n", u"x\r\nK\\_q%ILYX\\_q\r\n"},
-      {"no marker: the failure line", true, u"x\r\nK\\e\r\n",
-       u"x\r\nK\\e\r\n// Mireluneエラー(\\_qタグ処理に失敗しました)\r\n"},
-      {"first line, set", true, u"K%ILYX\r\nabc\r\n", u"\r\nK\\_q%ILYX\r\nabc\r\n"},
-      {"first line, clear", false, u"K%ILYX\r\nabc\r\n", u"\r\nK%ILYX\r\nabc\r\n"},
-      {"removed", false, u"x\r\nK\\_q%ILYX\\e\r\n", u"x\r\nK%ILYX\\e\r\n"},
-      {"removed from within the value", false, u"x\r\nKa\\_qb%ILYX\r\n", u"x\r\nKab%ILYX\r\n"},
-      {"after the marker stays", false, u"x\r\nK%ILYX\\_q\r\n", u"x\r\nK%ILYX\\_q\r\n"},
-      {"no marker stays", false, u"x\r\nK\\_q\r\n", u"x\r\nK\\_q\r\n"},
-      {"no header, clear", false, u"abc\r\n", u"abc\r\n"},
-      {"only the first header", true, u"x\r\nK%ILYX\r\nK%ILYX\r\n", u"x\r\nK\\_q%ILYX\r\nK%ILYX\r\n"},
-      {"only the first header, clear", false, u"x\r\nK\\_q%ILYX\r\nK\\_q%ILYX\r\n", u"x\r\nK%ILYX\r\nK\\_q%ILYX\r\n"},
-      {"a space before the key", true, u" K%ILYX\r\n", u" K%ILYX\r\nK\\_q%ILYX\\e\r\n"},
-      {"the marker on the next line is not the value's", true, u"x\r\nK\\e\r\n%ILYX\r\n",
-       u"x\r\nK\\e\r\n%ILYX\r\n// Mireluneエラー(\\_qタグ処理に失敗しました)\r\n"},
-  };
-  for (const Row& row : rows) {
+  for (const HeaderStageRow& row : kHeaderStageRows) {
     ConvertOptions options;
     options.QTag = row.QTag;
     Conversion conversion(options, ResultLimit(0));
     EXPECT_EQ(Visible(conversion.AddQTag(WithKey(row.input))), Visible(WithKey(row.expected))) << row.name;
+  }
+}
+
+// Cut into three parts anywhere, a result goes through the stage in parts as it goes whole.
+TEST(HeaderStageInParts, WritesWhatTheStageWritesForTheWhole) {
+  for (const HeaderStageRow& row : kHeaderStageRows) {
+    const std::u16string input = WithKey(row.input);
+    const std::u16string expected = WithKey(row.expected);
+    for (std::size_t first = 0; first <= input.size(); ++first) {
+      for (std::size_t second = first; second <= input.size(); ++second) {
+        HeaderStageInParts stage(row.QTag);
+        std::u16string written;
+        for (const std::u16string_view part : {std::u16string_view(input).substr(0, first),
+                                               std::u16string_view(input).substr(first, second - first),
+                                               std::u16string_view(input).substr(second)}) {
+          if (HeaderStageInParts::IsPlain(part) && stage.TakeAsItIs(part)) {
+            written += part;
+          } else {
+            written += stage.Add(std::u16string(part));
+          }
+        }
+        written += stage.Finish();
+        ASSERT_EQ(Visible(written), Visible(expected)) << row.name << ", cut at " << first << " and " << second;
+        EXPECT_EQ(stage.WritesFailureLine(), expected.find(kHeaderFailure) != std::u16string::npos) << row.name;
+      }
+    }
   }
 }
 

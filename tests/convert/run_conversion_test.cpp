@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/forward_in_pieces.h"
 #include "convert/late_lines.h"
+#include "convert/lyrics_header.h"
 #include "tests/convert/conversion_rows.h"
 
 namespace mirelune {
@@ -54,7 +56,8 @@ TEST(RunConversion, ConversionsOnTwoThreadsDoNotShareState) {
   EXPECT_EQ(second, expectedNoWait);
 }
 
-// Cut right after every empty line, a text converts piece by piece exactly as whole.
+// Cut right after every empty line, a text converts piece by piece exactly as whole, and
+// the header stage in parts writes what it writes for the whole result.
 TEST(ForwardInPieces, ConvertsAsTheWholeText) {
   const std::u16string_view texts[] = {
       u"[00:01:00]abc\r\n[00:02:00]de\r\n[00:02:50]f\r\n\r\n[00:10:00]xyz\r\n",
@@ -62,6 +65,8 @@ TEST(ForwardInPieces, ConvertsAsTheWholeText) {
                           u"plain\r\n[00:04:00]d\r\n\r\n"),
       u"[00:01:00]a\r\n//note\r\n[00:02:00]b\r\n\r\n[00:00:10]\\s[5]c\r\n[00:00:20]d\r\n\r\n[00:00:30]e",
       u"@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\r\n\r\n[00:01:00]a\r\n\r\n[00:02:00]b",
+      u"[00:01:00]a\r\n\r\n@CorviselSakuraScriptLyricsPrimary=\\_q%ILYX\\e\r\n\r\n[00:02:00]b\r\n\r\n",
+      u"[00:01:00]a\r\n\r\n@CorviselSakuraScriptLyricsPrimary=\\e",
       u"\r\n\r\n\r\n\r\n",
       u"",
       // A late line in each piece: the report numbers them in the whole text.
@@ -78,16 +83,22 @@ TEST(ForwardInPieces, ConvertsAsTheWholeText) {
   for (const ConvertOptions& options : {ConvertOptions{}, noCorrection, normalWait, qTag}) {
     for (const std::u16string_view text : texts) {
       LateLineReport late{{}, 0};
-      ForwardInPieces pieces(options, 2 * text.size() + 2, 0, &late);
+      ForwardInPieces pieces(2 * text.size() + 2, &late);
+      HeaderStageInParts header(options.QTag);
+      std::u16string result;
       std::size_t from = 0;
-      for (std::size_t cut = text.find(u"\r\n\r\n"); cut != std::u16string_view::npos;
-           cut = text.find(u"\r\n\r\n", cut + 2)) {
-        if (cut < from) continue;  // a run of empty lines: cut after each
-        pieces.Add(text.substr(from, cut + 4 - from));
-        from = cut + 4;
-      }
-      EXPECT_EQ(test::Visible(std::move(pieces).Finish(text.substr(from))), test::Visible(RunConversion(text, options)))
-          << test::Visible(text);
+      do {  // an empty text is one empty piece; no other piece is empty
+        const std::size_t cut = text.find(u"\r\n\r\n", from);
+        const std::size_t end = cut == std::u16string_view::npos ? text.size() : cut + 4;
+        ForwardPiece piece = ConvertForwardPiece(text.substr(from, end - from), end == text.size(), options,
+                                                 pieces.PieceLimit(), true);
+        pieces.Take(piece);
+        result += header.Add(std::move(piece.result));
+        from = end;
+      } while (from < text.size());
+      pieces.Finish();
+      result += header.Finish();
+      EXPECT_EQ(test::Visible(result), test::Visible(RunConversion(text, options))) << test::Visible(text);
       const LateLineReport whole = FindLateLines(text, options);
       EXPECT_EQ(late.timedLines, whole.timedLines) << test::Visible(text);
       ASSERT_EQ(late.late.size(), whole.late.size()) << test::Visible(text);
