@@ -120,8 +120,9 @@ class Spawner {
     wait(nullptr);
   }
 
-  // Runs `argv` with standard output thrown away; the peak resident memory of its
-  // process in bytes, or -1 when it did not exit with status 0.
+  // Runs `argv` with standard output and error (the late-line warnings) thrown away;
+  // the peak resident memory of its process in bytes, or -1 when it did not exit with
+  // status 0.
   long Run(const std::vector<std::string>& argv) const {
     std::string request;
     for (const std::string& argument : argv) request.append(argument).push_back('\0');
@@ -168,7 +169,7 @@ class Spawner {
       const pid_t child = fork();
       if (child == 0) {
         const int null = open("/dev/null", O_WRONLY);
-        if (null < 0 || dup2(null, 1) < 0) _exit(126);
+        if (null < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(126);
         execv(argv[0], argv.data());
         _exit(127);
       }
