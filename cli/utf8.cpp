@@ -30,6 +30,9 @@ constexpr Lead ReadLead(unsigned char b) {
   return {0, 0};
 }
 
+// The most three-byte characters the codec reads or writes in one step.
+constexpr std::size_t kThreeByteRun = 16;
+
 // The smallest value that needs a sequence of each length; anything less is overlong.
 constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
 
@@ -39,7 +42,7 @@ constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
 template <typename Unit>
 class ChunkWriter {
  public:
-  static constexpr std::size_t kMostAtOnce = 16;  // the most units one Room call may ask for
+  static constexpr std::size_t kMostAtOnce = 48;  // the most units one Room call may ask for
 
   explicit ChunkWriter(std::basic_string<Unit>& out) : out_(out) {}
   ChunkWriter(const ChunkWriter&) = delete;
@@ -79,14 +82,21 @@ Expected<std::size_t, BadBytes> DecodeInto(std::string_view bytes, std::u16strin
   while (i < n) {
     const unsigned char b = p[i];
     if (b >= 0x80) {
-      // Kana and kanji, most of a Japanese lyric, take three bytes: read them at once.
-      if ((b & 0xF0) == 0xE0 && n - i >= 3 && IsContinuation(p[i + 1]) && IsContinuation(p[i + 2])) {
-        const char32_t value = (char32_t{b} & 0x0F) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
-        if (value >= 0x800 && !IsSurrogate(value)) {
-          out.Put(static_cast<char16_t>(value));
+      // Kana and kanji, most of a Japanese lyric, take three bytes and come in runs: a run
+      // is read three bytes to a unit, each checked as a whole, until something else comes.
+      if ((b & 0xF0) == 0xE0) {
+        char16_t* const room = out.Room(kThreeByteRun);
+        std::size_t made = 0;
+        while (made < kThreeByteRun && n - i >= 3) {
+          const std::uint32_t sequence = p[i] | std::uint32_t{p[i + 1]} << 8 | std::uint32_t{p[i + 2]} << 16;
+          if ((sequence & 0xC0C0F0u) != 0x8080E0u) break;
+          const std::uint32_t value = (sequence & 0x0Fu) << 12 | (sequence & 0x3F00u) >> 2 | (sequence & 0x3F0000u) >> 16;
+          if (value < 0x800 || IsSurrogate(value)) break;  // overlong or a surrogate: named below
+          room[made++] = static_cast<char16_t>(value);
           i += 3;
-          continue;
         }
+        out.Advance(made);
+        if (made > 0) continue;
       }
       if (IsContinuation(b)) return Unexpected{BadBytes{DecodeProblem::StrayContinuation, i}};
       const Lead lead = ReadLead(b);
@@ -180,13 +190,16 @@ void EncodeInto(std::u16string_view text, LineBreak lineBreak, std::string& byte
     const char16_t c = p[i];
     if (c >= 0x80) {
       if (c >= 0x800 && !IsSurrogate(c)) {
-        // Kana and kanji, most of a Japanese lyric: three bytes.
-        char* const room = out.Room(3);
-        room[0] = static_cast<char>(0xE0 | (c >> 12));
-        room[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        room[2] = static_cast<char>(0x80 | (c & 0x3F));
-        out.Advance(3);
-        ++i;
+        // Kana and kanji, most of a Japanese lyric, three bytes each, written a run at a time.
+        char* const room = out.Room(3 * kThreeByteRun);
+        std::size_t made = 0;
+        for (std::size_t k = 0; k < kThreeByteRun && i < n && p[i] >= 0x800 && !IsSurrogate(p[i]); ++k, ++i) {
+          room[made] = static_cast<char>(0xE0 | (p[i] >> 12));
+          room[made + 1] = static_cast<char>(0x80 | ((p[i] >> 6) & 0x3F));
+          room[made + 2] = static_cast<char>(0x80 | (p[i] & 0x3F));
+          made += 3;
+        }
+        out.Advance(made);
       } else if (PairStartsAt(text, i)) {
         PutMultiByte(out, CodePointOfPair(c, p[i + 1]));
         i += 2;
