@@ -71,8 +71,16 @@ class LyricFiles {
         cli::EncodeUtf8FromConversionForm(mode.text(std::size_t{256} << 10), cli::TextForm{false, cli::LineBreak::Lf});
     const std::string path =
         "/tmp/mirelune_cli_bench_" + std::to_string(getpid()) + "_" + mode.name + "_" + std::to_string(megabytes);
-    std::ofstream file(path, std::ios::binary);
-    for (std::size_t written = 0; written < megabytes * 1'000'000; written += piece.size()) file << piece;
+    {
+      std::ofstream file(path, std::ios::binary);
+      for (std::size_t written = 0; written < megabytes * 1'000'000; written += piece.size()) file << piece;
+    }
+    // On disk before any run: a file still being written back slows the runs that read it.
+    const int written = open(path.c_str(), O_RDONLY);
+    if (written >= 0) {
+      fsync(written);
+      close(written);
+    }
     return paths_.emplace(key, path).first->second;
   }
 

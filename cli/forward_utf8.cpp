@@ -1,6 +1,7 @@
 #include "cli/forward_utf8.h"
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "cli/in_order.h"
@@ -94,8 +95,8 @@ Expected<ForwardOutput, BadBytes> ConvertUtf8Forward(std::string_view bytes, Tex
 
   std::size_t handedOut = 0;  // where the next piece starts
   bool anyPiece = false;
-  std::size_t takenEnd = 0;  // where the pieces taken so far end
-  Expected<std::size_t, BadBytes> badBytes = std::size_t{0};
+  std::size_t takenEnd = 0;          // where the pieces taken so far end
+  std::optional<BadBytes> badBytes;  // the first bad sequence, which stops the conversion
 
   const auto next = [&](PieceTask& task) {
     // An empty text is one empty piece; otherwise no piece is empty.
@@ -120,7 +121,7 @@ Expected<ForwardOutput, BadBytes> ConvertUtf8Forward(std::string_view bytes, Tex
   };
   const auto take = [&](Expected<ConvertedPiece, BadBytes>&& converted) {
     if (!converted) {
-      badBytes = Unexpected{converted.error()};
+      badBytes = converted.error();
       return false;
     }
     whole.Take(converted->piece);
@@ -135,7 +136,7 @@ Expected<ForwardOutput, BadBytes> ConvertUtf8Forward(std::string_view bytes, Tex
 
   try {
     RunInOrder<PieceTask, Expected<ConvertedPiece, BadBytes>>(WorkerThreads(), next, work, take);
-    if (!badBytes) return Unexpected{badBytes.error()};
+    if (badBytes) return Unexpected{*badBytes};
     whole.Finish();
   } catch (const ConversionTooLarge&) {
     const Expected<std::size_t, BadBytes> rest = CheckUtf8From(bytes, takenEnd);

@@ -90,7 +90,8 @@ Expected<std::size_t, BadBytes> DecodeInto(std::string_view bytes, std::u16strin
         while (made < kThreeByteRun && n - i >= 3) {
           const std::uint32_t sequence = p[i] | std::uint32_t{p[i + 1]} << 8 | std::uint32_t{p[i + 2]} << 16;
           if ((sequence & 0xC0C0F0u) != 0x8080E0u) break;
-          const std::uint32_t value = (sequence & 0x0Fu) << 12 | (sequence & 0x3F00u) >> 2 | (sequence & 0x3F0000u) >> 16;
+          const std::uint32_t value =
+              (sequence & 0x0Fu) << 12 | (sequence & 0x3F00u) >> 2 | (sequence & 0x3F0000u) >> 16;
           if (value < 0x800 || IsSurrogate(value)) break;  // overlong or a surrogate: named below
           room[made++] = static_cast<char16_t>(value);
           i += 3;

@@ -23,8 +23,8 @@ std::size_t LinesOf(std::u16string_view piece) {
 
 }  // namespace
 
-ForwardPiece ConvertForwardPiece(std::u16string_view piece, bool last, const ConvertOptions& options,
-                                 std::size_t limit, bool findLateLines) {
+ForwardPiece ConvertForwardPiece(std::u16string_view piece, bool last, const ConvertOptions& options, std::size_t limit,
+                                 bool findLateLines) {
   ForwardPiece converted;
   converted.units = piece.size();
   // The converters need lines that end with a line break; copy only to add one.

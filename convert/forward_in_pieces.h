@@ -17,10 +17,10 @@ namespace mirelune {
 
 // One piece converted on its own.
 struct ForwardPiece {
-  std::u16string result;           // what the forward stages wrote
-  std::size_t units = 0;           // the piece's code units, without a line break added at the text's end
-  std::size_t correctedUnits = 0;  // what the time-tag correction wrote (0 without it)
-  std::size_t lines = 0;           // the lines the piece holds
+  std::u16string result;            // what the forward stages wrote
+  std::size_t units = 0;            // the piece's code units, without a line break added at the text's end
+  std::size_t correctedUnits = 0;   // what the time-tag correction wrote (0 without it)
+  std::size_t lines = 0;            // the lines the piece holds
   LateLineReport lateLines{{}, 0};  // its late lines, numbered from the piece's first line
 };
 
@@ -30,8 +30,8 @@ struct ForwardPiece {
 // piece may be empty, and only when the whole text is. Each stage writes at most `limit`
 // code units. With `findLateLines` the piece's late lines are found from the
 // conversion's own notes. Throws ConversionTooLarge.
-ForwardPiece ConvertForwardPiece(std::u16string_view piece, bool last, const ConvertOptions& options,
-                                 std::size_t limit, bool findLateLines);
+ForwardPiece ConvertForwardPiece(std::u16string_view piece, bool last, const ConvertOptions& options, std::size_t limit,
+                                 bool findLateLines);
 
 // The pieces of one text, taken in order.
 class ForwardInPieces {
@@ -52,11 +52,11 @@ class ForwardInPieces {
   void Finish() const;
 
  private:
-  std::size_t resultLimit_;        // the bound for `mostUnits`, never below the whole text's
-  std::size_t wholeUnits_ = 0;     // the code units of the pieces so far
+  std::size_t resultLimit_;         // the bound for `mostUnits`, never below the whole text's
+  std::size_t wholeUnits_ = 0;      // the code units of the pieces so far
   std::size_t correctedUnits_ = 0;  // the time-tag correction's output so far
-  std::size_t resultUnits_ = 0;    // Convert's output so far
-  std::size_t linesBefore_ = 0;    // the lines of the pieces so far
+  std::size_t resultUnits_ = 0;     // Convert's output so far
+  std::size_t linesBefore_ = 0;     // the lines of the pieces so far
   LateLineReport* lateLines_;
 };
 

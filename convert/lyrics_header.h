@@ -3,7 +3,7 @@
 // holding the marker "%ILYX". A "\_q" ahead of the marker shows each lyric line at once.
 // The header stage itself is Conversion::AddQTag (declared with the other stages in
 // conversion.h, defined in lyrics_header.cpp); this header holds the header rule it and
-// the window's input reaction share.
+// the window's input reaction share, and the same stage for a result that comes in parts.
 
 #include <cstddef>
 #include <optional>
@@ -73,10 +73,10 @@ class HeaderStageInParts {
   void Edit(std::u16string& lines);
 
   bool qTag_;
-  bool started_ = false;      // text has been written
-  bool headerSeen_ = false;   // the first header line has been read
+  bool started_ = false;     // text has been written
+  bool headerSeen_ = false;  // the first header line has been read
   bool failureLine_ = false;
-  std::u16string heldBack_;   // the last line so far, while its CR LF has not come
+  std::u16string heldBack_;  // the last line so far, while its CR LF has not come
 };
 
 }  // namespace mirelune

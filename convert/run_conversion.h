@@ -22,7 +22,6 @@ std::u16string RunConversionOnOwnText(std::u16string text, const ConvertOptions&
 
 // A forward conversion of `text` as RunConversion makes it, with the lines the host
 // shows late added to `lateLines` (see FindLateLines) from the conversion's own notes.
-std::u16string RunForwardConversion(std::u16string_view text, const ConvertOptions& options,
-                                    LateLineReport& lateLines);
+std::u16string RunForwardConversion(std::u16string_view text, const ConvertOptions& options, LateLineReport& lateLines);
 
 }  // namespace mirelune

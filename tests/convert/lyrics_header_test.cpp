@@ -71,9 +71,9 @@ TEST(HeaderStageInParts, WritesWhatTheStageWritesForTheWhole) {
       for (std::size_t second = first; second <= input.size(); ++second) {
         HeaderStageInParts stage(row.QTag);
         std::u16string written;
-        for (const std::u16string_view part : {std::u16string_view(input).substr(0, first),
-                                               std::u16string_view(input).substr(first, second - first),
-                                               std::u16string_view(input).substr(second)}) {
+        for (const std::u16string_view part :
+             {std::u16string_view(input).substr(0, first), std::u16string_view(input).substr(first, second - first),
+              std::u16string_view(input).substr(second)}) {
           if (HeaderStageInParts::IsPlain(part) && stage.TakeAsItIs(part)) {
             written += part;
           } else {

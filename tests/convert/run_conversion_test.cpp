@@ -90,8 +90,8 @@ TEST(ForwardInPieces, ConvertsAsTheWholeText) {
       do {  // an empty text is one empty piece; no other piece is empty
         const std::size_t cut = text.find(u"\r\n\r\n", from);
         const std::size_t end = cut == std::u16string_view::npos ? text.size() : cut + 4;
-        ForwardPiece piece = ConvertForwardPiece(text.substr(from, end - from), end == text.size(), options,
-                                                 pieces.PieceLimit(), true);
+        ForwardPiece piece =
+            ConvertForwardPiece(text.substr(from, end - from), end == text.size(), options, pieces.PieceLimit(), true);
         pieces.Take(piece);
         result += header.Add(std::move(piece.result));
         from = end;
