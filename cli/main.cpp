@@ -26,8 +26,8 @@ using namespace mirelune::cli;
 
 // A forward conversion allocates and frees about a megabyte for every 64 kB piece. By
 // default the allocator hands that memory back to the system after each piece, and the
-// system must clear it again for the next: on a 300 MB file some 80,000 page faults more,
-// a tenth of the run. Large buffers (the input, the output) still come and go on their own.
+// system must clear it again for the next: on a 300 MB file some 80,000 page faults more.
+// Large buffers (the input, the output) are still given back when they are freed.
 void KeepFreedMemoryForReuse() {
 #if defined(__GLIBC__)
   mallopt(M_TRIM_THRESHOLD, 64 << 20);
