@@ -61,11 +61,30 @@ struct PieceTask {
 
 // A piece converted, and encoded already when the header stage will pass it as it is.
 struct ConvertedPiece {
+  PieceTask task;
   ForwardPiece piece;
-  bool plain = false;  // HeaderStageInParts::IsPlain(piece.result)
-  std::string bytes;   // the result encoded, when plain
-  std::size_t end = 0;
+  bool plain = false;      // HeaderStageInParts::IsPlain(piece.result)
+  std::string bytes;       // the result encoded, when plain
+  bool overShare = false;  // the conversion would pass task.limit, and nothing else is set
 };
+
+// The piece `task` of `bytes` decoded, converted and, when plain, encoded in `lineBreak`;
+// or its first bad sequence. Throws ConversionTooLarge.
+Expected<ConvertedPiece, BadBytes> ConvertPiece(std::string_view bytes, const PieceTask& task,
+                                                const ConvertOptions& options, LineBreak lineBreak,
+                                                bool findLateLines) {
+  const Decoded text = DecodeUtf8ToCrLf(bytes.substr(task.from, task.end - task.from));
+  if (!text) return Unexpected{BadBytes{text.error().problem, text.error().offset + task.from}};
+  ConvertedPiece converted;
+  converted.task = task;
+  converted.piece = ConvertForwardPiece(*text, task.end == bytes.size(), options, task.limit, findLateLines);
+  converted.plain = HeaderStageInParts::IsPlain(converted.piece.result);
+  if (converted.plain) {
+    converted.bytes.reserve(3 * converted.piece.result.size());
+    AppendUtf8(converted.piece.result, lineBreak, converted.bytes);
+  }
+  return converted;
+}
 
 }  // namespace
 
@@ -98,28 +117,35 @@ Expected<ForwardOutput, BadBytes> ConvertUtf8Forward(std::string_view bytes, Tex
   std::size_t takenEnd = 0;          // where the pieces taken so far end
   std::optional<BadBytes> badBytes;  // the first bad sequence, which stops the conversion
 
+  // Each piece may write only its share of what is left of the bound, so that the pieces
+  // converting or waiting at once never hold more than the bound together. A piece that
+  // needs more converts again in its turn, with all that is left then.
+  const unsigned threads = WorkerThreads();
+  const std::size_t piecesAtOnce = 2 * std::size_t{threads};
   const auto next = [&](PieceTask& task) {
     // An empty text is one empty piece; otherwise no piece is empty.
     if (handedOut == bytes.size() && anyPiece) return false;
     anyPiece = true;
-    task = {handedOut, PieceEnd(bytes, handedOut), whole.PieceLimit()};
+    task = {handedOut, PieceEnd(bytes, handedOut), whole.PieceLimit() / piecesAtOnce};
     handedOut = task.end;
     return true;
   };
   const auto work = [&](PieceTask task) -> Expected<ConvertedPiece, BadBytes> {
-    const Decoded text = DecodeUtf8ToCrLf(bytes.substr(task.from, task.end - task.from));
-    if (!text) return Unexpected{BadBytes{text.error().problem, text.error().offset + task.from}};
-    ConvertedPiece converted;
-    converted.piece = ConvertForwardPiece(*text, task.end == bytes.size(), options, task.limit, lateLines != nullptr);
-    converted.end = task.end;
-    converted.plain = HeaderStageInParts::IsPlain(converted.piece.result);
-    if (converted.plain) {
-      converted.bytes.reserve(3 * converted.piece.result.size());
-      AppendUtf8(converted.piece.result, form.lineBreak, converted.bytes);
+    try {
+      return ConvertPiece(bytes, task, options, form.lineBreak, lateLines != nullptr);
+    } catch (const ConversionTooLarge&) {
+      ConvertedPiece over;
+      over.task = task;
+      over.overShare = true;
+      return over;
     }
-    return converted;
   };
   const auto take = [&](Expected<ConvertedPiece, BadBytes>&& converted) {
+    if (converted && converted->overShare) {
+      const PieceTask allLeft{converted->task.from, converted->task.end, whole.PieceLimit()};
+      if (converted->task.limit >= allLeft.limit) throw ConversionTooLarge();
+      converted = ConvertPiece(bytes, allLeft, options, form.lineBreak, lateLines != nullptr);
+    }
     if (!converted) {
       badBytes = converted.error();
       return false;
@@ -130,12 +156,12 @@ Expected<ForwardOutput, BadBytes> ConvertUtf8Forward(std::string_view bytes, Tex
     } else {
       AppendUtf8(header.Add(std::move(converted->piece.result)), form.lineBreak, output.bytes);
     }
-    takenEnd = converted->end;
+    takenEnd = converted->task.end;
     return true;
   };
 
   try {
-    RunInOrder<PieceTask, Expected<ConvertedPiece, BadBytes>>(WorkerThreads(), next, work, take);
+    RunInOrder<PieceTask, Expected<ConvertedPiece, BadBytes>>(threads, next, work, take);
     if (badBytes) return Unexpected{*badBytes};
     whole.Finish();
   } catch (const ConversionTooLarge&) {

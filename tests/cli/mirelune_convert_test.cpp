@@ -428,17 +428,21 @@ TEST(CliMireluneConvert, ConvertsAsTheWindowDoesAndSaysWhy) {
 }
 
 TEST(CliMireluneConvert, ConvertsLongWaitsWithinTheDesign) {
-  // 600 blocks of 28 bytes, each waiting 5,939,940 ms: 13,199 «\w9» and a «\w8». The
-  // 16,800 code units become some 23.8 million, which the design allows.
-  std::string input;
-  for (int block = 0; block < 600; ++block) input += "[00:00:00]a\n[98:59:99]b\n\n";
+  // Blocks of 28 bytes, each waiting 5,939,940 ms: 13,199 «\w9» and a «\w8». 600 blocks
+  // (16,800 code units) become some 23.8 million, which the design allows; 1,300 become
+  // some 51.5 million, more than one piece may write while others convert beside it, so
+  // that piece converts again in its turn with all the bound leaves.
   std::string waits;
   for (int step = 0; step < 13199; ++step) waits += "\\w9";
   const std::string block = "[00:00:00]a" + waits + "\\w8b\n";
-  const Outcome run = RunConverter({"--normal-wait"}, input);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out.size(), 600 * block.size());
-  EXPECT_TRUE(run.out.starts_with(block + block));
+  for (const std::size_t blocks : {600, 1300}) {
+    std::string input;
+    for (std::size_t k = 0; k < blocks; ++k) input += "[00:00:00]a\n[98:59:99]b\n\n";
+    const Outcome run = RunConverter({"--normal-wait"}, input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.size(), blocks * block.size());
+    EXPECT_TRUE(run.out.starts_with(block + block));
+  }
 }
 
 TEST(CliMireluneConvert, ALargeTextConvertsAsTheWholeTextWould) {
