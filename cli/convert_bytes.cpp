@@ -9,6 +9,7 @@
 #include "cli/late_line_warnings.h"
 #include "cli/text_codec.h"
 #include "cli/text_form.h"
+#include "cli/utf8.h"
 #include "convert/late_lines.h"
 #include "convert/lyrics_header.h"
 #include "convert/result_limit.h"
@@ -16,8 +17,6 @@
 
 namespace mirelune::cli {
 namespace {
-
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // "U+00E9", the way Unicode names a character without showing it.
 std::string CodePointName(char32_t character) {

@@ -13,8 +13,6 @@
 namespace mirelune::cli {
 namespace {
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
 // A piece is about this many bytes: small enough to stay in the cache while it is
 // decoded, converted and encoded, large enough that handing it out costs nothing.
 constexpr std::size_t kPieceBytes = std::size_t{64} << 10;

@@ -12,8 +12,6 @@
 namespace mirelune::cli {
 namespace {
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
 constexpr bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 // The length of the sequence a lead byte opens and the bits it carries; 0 for bytes

@@ -14,6 +14,9 @@
 
 namespace mirelune::cli {
 
+// U+FEFF as UTF-8: the byte-order mark a UTF-8 file may open with.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // `bytes` as UTF-16 code units, or the kind and byte offset of the first ill-formed sequence.
 Decoded DecodeUtf8(std::string_view bytes);
 

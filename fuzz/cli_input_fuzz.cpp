@@ -23,8 +23,6 @@ namespace {
 using namespace mirelune;
 using namespace mirelune::cli;
 
-constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
 void CheckDecoding(std::string_view input, const Decoded& decoded) {
   if (!decoded) {
     fuzz::Check(decoded.error().offset < input.size(), "a decoding problem placed outside the input");
