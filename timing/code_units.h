@@ -29,6 +29,18 @@ constexpr bool PairStartsAt(std::u16string_view text, std::size_t i) {
   return i + 1 < text.size() && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]);
 }
 
+// True when a CR LF, the end of a line as the converters read it, starts at i.
+constexpr bool CrLfAt(std::u16string_view text, std::size_t i) {
+  return i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n';
+}
+
+// Where the line break at i of a text of bytes or code units ends: after a CR LF, or
+// after a CR or an LF alone. Every line break a file may hold ends a line.
+template <typename Char>
+constexpr std::size_t LineBreakEnd(std::basic_string_view<Char> text, std::size_t i) {
+  return text[i] == Char('\r') && i + 1 < text.size() && text[i + 1] == Char('\n') ? i + 2 : i + 1;
+}
+
 // The character a surrogate pair stands for.
 constexpr char32_t CodePointOfPair(char16_t high, char16_t low) {
   return 0x10000 + ((char32_t{high} - 0xD800) << 10) + (char32_t{low} - 0xDC00);
