@@ -68,7 +68,7 @@ class LyricFiles {
     const auto found = paths_.find(key);
     if (found != paths_.end()) return found->second;
     const std::string piece =
-        cli::EncodeUtf8FromConversionForm(mode.text(std::size_t{256} << 10), cli::TextForm{false, cli::LineBreak::Lf});
+        cli::EncodeUtf8FromConversionForm(mode.text(std::size_t{256} << 10), TextForm{false, LineBreak::Lf});
     const std::string path =
         "/tmp/mirelune_cli_bench_" + std::to_string(getpid()) + "_" + mode.name + "_" + std::to_string(megabytes);
     {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli/lyric_files.h"
 #include "convert/convert_options.h"
+#include "service/lyric_files.h"
 #include "timing/expected.h"
 
 namespace mirelune::cli {

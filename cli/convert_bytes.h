@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cli/encoding.h"
-#include "cli/lyric_files.h"
 #include "convert/convert_options.h"
+#include "service/lyric_files.h"
 #include "timing/expected.h"
 
 namespace mirelune::cli {

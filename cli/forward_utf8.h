@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "cli/codec_result.h"
-#include "cli/text_form.h"
 #include "convert/convert_options.h"
 #include "convert/late_lines.h"
+#include "service/text_form.h"
 #include "timing/expected.h"
 
 namespace mirelune::cli {

@@ -7,7 +7,7 @@
 
 #include "cli/codec_result.h"
 #include "cli/encoding.h"
-#include "cli/text_form.h"
+#include "service/text_form.h"
 #include "timing/expected.h"
 
 namespace mirelune::cli {

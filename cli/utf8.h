@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "cli/codec_result.h"
-#include "cli/text_form.h"
+#include "service/text_form.h"
 #include "timing/expected.h"
 
 namespace mirelune::cli {

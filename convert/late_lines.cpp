@@ -8,6 +8,7 @@
 #include "convert/elements.h"
 #include "convert/lines.h"
 #include "convert/result_limit.h"
+#include "convert/run_conversion.h"
 #include "timing/bracket_text.h"
 #include "timing/code_units.h"
 #include "timing/find_code_unit.h"
@@ -104,20 +105,10 @@ class ScriptLineWalk {
 Millis Lateness(const LateLine& late) { return SaturatingSub(AsWritten(late.shownTime), late.tagTime); }
 
 LateLineReport FindLateLines(std::u16string_view text, const ConvertOptions& options) {
-  if (options.OmakeMode || options.ReverseMode) return {{}, 0};
-
-  // The forward conversion as RunConversion runs it, noting where each line's text goes.
-  Conversion conversion(options, ResultLimit(text.size()));
-  std::u16string withBreak;
-  if (!text.ends_with(u"\r\n")) {
-    withBreak.reserve(text.size() + 2);
-    withBreak.append(text).append(u"\r\n");
-    text = withBreak;
-  }
-  const std::u16string corrected = options.CTT ? conversion.ChengeTTag(text) : std::u16string();
-  std::vector<JoinedLine> joined;
-  const std::u16string converted = conversion.Convert(options.CTT ? std::u16string_view(corrected) : text, joined);
-  return LateLinesOf(text, converted, joined, options);
+  LateLineReport report{{}, 0};
+  if (options.OmakeMode || options.ReverseMode) return report;
+  ConvertForward(text, options, &report);
+  return report;
 }
 
 LateLineReport LateLinesOf(std::u16string_view text, std::u16string_view result, const std::vector<JoinedLine>& joined,

@@ -30,8 +30,9 @@ struct LateLineReport {
 
 // The lines of a forward conversion of `text` whose first character the host shows
 // later than their time tag can say, that is at least 10 ms late once rounded to
-// hundredths as a time tag is. Nothing in the other modes. Linear in the text; throws
-// ConversionTooLarge where RunConversion would.
+// hundredths as a time tag is. Nothing in the other modes. The forward conversion itself
+// (ConvertForward) finds them; this converts and keeps only the report. Linear in the
+// text; throws ConversionTooLarge where RunConversion would.
 LateLineReport FindLateLines(std::u16string_view text, const ConvertOptions& options);
 
 // The same report from a forward conversion already made: `result` is what Convert made

@@ -19,60 +19,40 @@ void ClearUpperVectorHalves() {
 #endif
 }
 
-// The stages of the mode the options choose, on `text`, which ends with CR LF (and, for
-// segmenting, with the two more that the segmenter expects). `freeInput` is called as
-// soon as no stage needs `text` any more.
-template <typename FreeInput>
-std::u16string RunModeStages(Conversion& conversion, std::u16string_view text, const ConvertOptions& options,
-                             FreeInput freeInput) {
-  if (options.OmakeMode) return conversion.Omake(text);
-  if (options.ReverseMode) {
-    const std::u16string exploded = conversion.Reverse(text);
-    freeInput();
-    return conversion.Seikei(exploded);
-  }
-  if (!options.CTT) return conversion.Convert(text);
-  const std::u16string corrected = conversion.ChengeTTag(text);
-  freeInput();
-  return conversion.Convert(corrected);
-}
+bool IsForward(const ConvertOptions& options) { return !options.OmakeMode && !options.ReverseMode; }
 
+// The segmenter expects two more line breaks after the text's last one.
 constexpr std::u16string_view kSegmentingEnd = u"\r\n\r\n";
 
 }  // namespace
 
 std::u16string RunConversion(std::u16string_view text, const ConvertOptions& options) {
-  ClearUpperVectorHalves();
-  Conversion conversion(options, ResultLimit(text.size()));
-
-  // The converters need a text that ends with a line break; copy only to add one.
-  std::u16string withBreak;
-  if (!text.ends_with(u"\r\n") || options.OmakeMode) {
-    withBreak.reserve(text.size() + 2 + kSegmentingEnd.size());
-    withBreak.append(text);
-    if (!text.ends_with(u"\r\n")) withBreak.append(u"\r\n");
-    if (options.OmakeMode) withBreak.append(kSegmentingEnd);
-    text = withBreak;
-  }
-  std::u16string result = RunModeStages(conversion, text, options, [] {});
-  return conversion.AddQTag(std::move(result));
+  if (IsForward(options)) return ConvertForward(text, options, nullptr);
+  return RunConversionOnOwnText(std::u16string(text), options);
 }
 
 std::u16string RunConversionOnOwnText(std::u16string text, const ConvertOptions& options) {
+  if (IsForward(options)) return ConvertForward(text, options, nullptr);
   ClearUpperVectorHalves();
   Conversion conversion(options, ResultLimit(text.size()));
   if (!text.ends_with(u"\r\n")) text.append(u"\r\n");
-  if (options.OmakeMode) text.append(kSegmentingEnd);
-  std::u16string result = RunModeStages(conversion, text, options, [&text] { std::u16string().swap(text); });
+  std::u16string result;
+  if (options.OmakeMode) {
+    text.append(kSegmentingEnd);
+    result = conversion.Omake(text);
+  } else {
+    const std::u16string exploded = conversion.Reverse(text);
+    std::u16string().swap(text);
+    result = conversion.Seikei(exploded);
+  }
   std::u16string().swap(text);
   return conversion.AddQTag(std::move(result));
 }
 
-std::u16string RunForwardConversion(std::u16string_view text, const ConvertOptions& options,
-                                    LateLineReport& lateLines) {
+std::u16string ConvertForward(std::u16string_view text, const ConvertOptions& options, LateLineReport* lateLines) {
   ClearUpperVectorHalves();
-  ForwardInPieces whole(text.size(), &lateLines);
-  ForwardPiece converted = ConvertForwardPiece(text, true, options, whole.PieceLimit(), true);
+  ForwardInPieces whole(text.size(), lateLines);
+  ForwardPiece converted = ConvertForwardPiece(text, true, options, whole.PieceLimit(), lateLines != nullptr);
   whole.Take(converted);
   whole.Finish();
   HeaderStageInParts header(options.QTag);

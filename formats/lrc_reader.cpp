@@ -42,12 +42,6 @@ struct Entry {
   std::size_t plainEnd;
 };
 
-std::string Ascii(std::u16string_view text) {
-  std::string out;
-  for (const char16_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
-
 bool EqualsIgnoringCase(std::u16string_view text, std::string_view lowerAscii) {
   if (text.size() != lowerAscii.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -183,8 +177,7 @@ class Reader {
         continue;
       }
       if (time.kind == LrcTimeKind::BrokenTime) {
-        Warn(number, Ascii(tag) + " is no valid time; " +
-                         (times.empty() ? "the line is kept as text" : "it is kept in the line's text"));
+        Warn(number, times.empty() ? LrcWarningKind::BrokenLineTag : LrcWarningKind::BrokenSecondTag, tag);
       }
       break;
     }
@@ -213,7 +206,7 @@ class Reader {
         offset_ = *offset;
         return;
       }
-      Warn(number, "the offset " + Ascii(id->value) + " is no number of milliseconds; it is kept as a comment");
+      Warn(number, LrcWarningKind::BadOffset, id->value);
     }
     std::u16string& comment = comments_.emplace_back(u"//");
     comment.append(id->key).append(u":").append(id->value);
@@ -235,7 +228,7 @@ class Reader {
       if (close >= text.size() || text[close] != u'>') continue;
       const LrcTime time = ReadLrcTime(text.substr(i + 1, close - i - 1));
       const std::u16string_view tag = text.substr(i, close + 1 - i);
-      if (time.kind == LrcTimeKind::BrokenTime) Warn(number, Ascii(tag) + " is no valid time; it is kept as text");
+      if (time.kind == LrcTimeKind::BrokenTime) Warn(number, LrcWarningKind::BrokenWordTag, tag);
       if (time.kind != LrcTimeKind::Time) continue;
       const std::u16string_view piece = text.substr(pieceStart, i - pieceStart);
       if (wordTime) {
@@ -256,18 +249,18 @@ class Reader {
   std::optional<LrcProblem> Shift(WrittenTime& time) {
     time.millis = SaturatingSub(time.millis, offset_);
     if (time.millis < 0) {
-      Warn(time.line,
-           Ascii(time.tag) + " falls before 0 after the offset of " + std::to_string(offset_) + " ms; it is read as 0");
+      Warn(time.line, LrcWarningKind::BeforeZero, time.tag);
       time.millis = 0;
     }
     if (time.millis >= kFirstUnwritableTime) {
-      return LrcProblem{time.line, Ascii(time.tag) + (offset_ != 0 ? " after the offset" : "") +
-                                       " is 100 minutes or more, which no time tag can hold"};
+      return LrcProblem{time.line, std::u16string(time.tag), offset_ != 0};
     }
     return std::nullopt;
   }
 
-  void Warn(std::size_t line, std::string message) { warnings_.push_back({line, std::move(message)}); }
+  void Warn(std::size_t line, LrcWarningKind kind, std::u16string_view written) {
+    warnings_.push_back({line, kind, std::u16string(written), offset_});
+  }
 
   void AppendTimed(BoundedText& out, Millis time, std::u16string_view text, bool lineBreak, std::size_t line) {
     sourceLines_.push_back(line);

@@ -30,13 +30,26 @@
 #include <vector>
 
 #include "timing/expected.h"
+#include "timing/millis.h"
 
 namespace mirelune::formats {
 
-// Something in the file that was read in a way its writer may not have meant.
+// What the reader did with something its writer may not have meant.
+enum class LrcWarningKind {
+  BrokenLineTag,    // a line tag that is no valid time; the line is kept as text
+  BrokenSecondTag,  // a line tag after the line's first that is no valid time; kept in its text
+  BrokenWordTag,    // a word tag that is no valid time; kept as text
+  BadOffset,        // an [offset:] value that is no number of milliseconds; kept as a comment
+  BeforeZero,       // a time the offset moves before 0; read as 0
+};
+
+// Something in the file that was read in a way its writer may not have meant. The front
+// ends put it into words.
 struct LrcWarning {
-  std::size_t line;     // 1-based line of the file
-  std::string message;  // what was done, such as "... is no valid time; the line is kept as text"
+  std::size_t line;  // 1-based line of the file
+  LrcWarningKind kind;
+  std::u16string written;  // the tag as the file writes it, brackets included, or the offset's value
+  Millis offset = 0;       // BeforeZero: the offset in force
 };
 
 // The file as the converter's own time-tagged text, with CR LF line breaks.
@@ -46,10 +59,12 @@ struct LrcText {
   std::vector<std::size_t> sourceLines;  // the file's line, from 1, of each line of `text`
 };
 
-// Why the file cannot become time-tagged text at all.
+// Why the file cannot become time-tagged text at all: a time of 100 minutes or more,
+// which no time tag can hold.
 struct LrcProblem {
-  std::size_t line;  // 1-based line of the file
-  std::string message;
+  std::size_t line;        // 1-based line of the file
+  std::u16string written;  // the tag as the file writes it
+  bool afterOffset;        // the offset moved it there
 };
 
 // `file` read as LRC or Enhanced LRC. Fails on the first time of 100 minutes or more,

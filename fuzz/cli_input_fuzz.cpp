@@ -12,11 +12,11 @@
 #include "cli/convert_bytes.h"
 #include "cli/encoding.h"
 #include "cli/text_codec.h"
-#include "cli/text_form.h"
 #include "cli/utf8.h"
 #include "convert/lyrics_header.h"
 #include "convert/run_conversion.h"
 #include "fuzz/fuzz_input.h"
+#include "service/text_form.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <array>
 #include <new>
 #include <string>
+#include <utility>
 
-#include "convert/result_limit.h"
-#include "convert/run_conversion.h"
+#include "service/conversion_service.h"
 #include "window/exact_text_box.h"
 #include "window/font_scale.h"
 #include "window/layout_rule.h"
@@ -352,13 +352,15 @@ ConvertOptions MainForm::OptionsFromControls() const {
 void MainForm::CmdCovert_Click() {
   // Running out of memory anywhere on the way is the same outcome as a result past the
   // bound: the conversion cannot complete. TextOUT is emptied so that no earlier result
-  // can be taken for this one.
+  // can be taken for this one. The input rule has run as the text changed, and the user
+  // may have cleared \_q since; the box holds CR LF lines already.
   try {
-    const std::u16string result =
-        RunConversionOnOwnText(ToCrLf(TextIN->document()->toRawText()), OptionsFromControls());
-    TextOUT->setPlainText(ShownText(result));
-    return;
-  } catch (const ConversionTooLarge&) {
+    ConversionRequest request{ToCrLf(TextIN->document()->toRawText()), {}, OptionsFromControls(), {}, false, false};
+    const Expected<ConversionOutcome, ConversionRefusal> outcome = ConvertText(std::move(request));
+    if (outcome) {
+      TextOUT->setPlainText(ShownText(outcome->text));
+      return;
+    }
   } catch (const std::bad_alloc&) {
   }
   TextOUT->clear();

@@ -14,10 +14,10 @@
 #include <sys/wait.h>
 
 #include "cli/late_line_warnings.h"
-#include "cli/text_form.h"
 #include "cli/utf8.h"
 #include "convert/late_lines.h"
 #include "convert/run_conversion.h"
+#include "service/text_form.h"
 
 namespace {
 
@@ -483,9 +483,9 @@ TEST(CliMireluneConvert, ALargeTextConvertsAsTheWholeTextWould) {
   for (const std::u16string& text : texts) {
     const std::string input = mirelune::cli::EncodeUtf8(text);
     for (const Row& row : rows) {
-      const mirelune::cli::FormedText formed = mirelune::cli::ToConversionForm(text);
+      const mirelune::FormedText formed = mirelune::ToConversionForm(text);
       const std::string expected = mirelune::cli::EncodeUtf8(
-          mirelune::cli::FromConversionForm(mirelune::RunConversion(formed.body, row.options), formed.form));
+          mirelune::FromConversionForm(mirelune::RunConversion(formed.body, row.options), formed.form));
       // The late lines too, found piece by piece, are those of the whole text, by the same numbers.
       std::string warnings;
       for (const std::string& warning :

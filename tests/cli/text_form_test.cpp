@@ -1,4 +1,4 @@
-#include "cli/text_form.h"
+#include "service/text_form.h"
 
 #include <string>
 #include <string_view>

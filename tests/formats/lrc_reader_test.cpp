@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/conversion_messages.h"
 #include "formats/lrc_time.h"
 #include "tests/test_text.h"
 
@@ -80,12 +81,13 @@ struct ReadRow {
 void ExpectReadings(const std::vector<ReadRow>& rows) {
   for (const ReadRow& row : rows) {
     const auto read = ReadLrc(row.file);
-    ASSERT_TRUE(read.has_value()) << row.name << ": " << read.error().message;
+    ASSERT_TRUE(read.has_value()) << row.name << ": " << cli::LrcProblemText(read.error());
     EXPECT_EQ(read->text, row.text) << row.name << ": got «" << Visible(read->text) << "», wanted «"
                                     << Visible(row.text) << "»";
     EXPECT_EQ(read->warnings.size(), row.warnings.size()) << row.name;
     for (std::size_t i = 0; i < std::min(read->warnings.size(), row.warnings.size()); ++i) {
-      const std::string got = std::to_string(read->warnings[i].line) + ": " + read->warnings[i].message;
+      // The command line's wording, "warning: line N: ...", read as "N: ...".
+      const std::string got = cli::LrcWarningLine(read->warnings[i]).substr(std::string_view("warning: line ").size());
       EXPECT_NE(got.find(row.warnings[i]), std::string::npos) << row.name << ": warning «" << got << "»";
     }
   }
@@ -195,7 +197,8 @@ TEST(LrcReader, RefusesTimesNoTimeTagCanHold) {
     const auto read = ReadLrc(row.file);
     ASSERT_FALSE(read.has_value()) << row.name;
     EXPECT_EQ(read.error().line, row.line) << row.name;
-    EXPECT_NE(read.error().message.find(row.message), std::string::npos) << row.name << ": " << read.error().message;
+    const std::string message = cli::LrcProblemText(read.error());
+    EXPECT_NE(message.find(row.message), std::string::npos) << row.name << ": " << message;
   }
   EXPECT_TRUE(ReadLrc(u"[99:59.99]a\n").has_value());
 }

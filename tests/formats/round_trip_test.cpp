@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/conversion_messages.h"
 #include "cli/utf8.h"
 #include "convert/run_conversion.h"
 #include "formats/display_lines.h"
@@ -61,14 +62,14 @@ struct Trip {
 
 Trip RoundTrip(std::u16string_view lrc, int MasSpeed) {
   const auto original = ReadLrc(lrc);
-  if (!original) return {u"", "the original does not read: " + original.error().message};
+  if (!original) return {u"", "the original does not read: " + cli::LrcProblemText(original.error())};
   ConvertOptions options;
   options.MasSpeed = MasSpeed;
   const std::u16string script = RunConversion(original->text, options);
   Trip trip{WriteElrc(ReadDisplayLines(script, options), 2), ""};
   const auto back = ReadLrc(trip.elrc);
-  if (!back) return {trip.elrc, "the written file does not read: " + back.error().message};
-  if (!back->warnings.empty()) trip.problem = "the written file warns: " + back->warnings[0].message;
+  if (!back) return {trip.elrc, "the written file does not read: " + cli::LrcProblemText(back.error())};
+  if (!back->warnings.empty()) trip.problem = "the written file warns: " + cli::LrcWarningLine(back->warnings[0]);
 
   const Timing want = TimingOf(original->text);
   const Timing got = TimingOf(back->text);
@@ -173,7 +174,7 @@ TEST(LyricRoundTrip, RealWorldShapesKeepEveryTime) {
     EXPECT_EQ(trip.problem, "") << name << ": written «" << Visible(trip.elrc) << "»";
     const auto read = ReadLrc(file);
     ASSERT_TRUE(read.has_value()) << name;
-    EXPECT_TRUE(read->warnings.empty()) << name << ": " << read->warnings[0].message;
+    EXPECT_TRUE(read->warnings.empty()) << name << ": " << cli::LrcWarningLine(read->warnings[0]);
   }
 }
 

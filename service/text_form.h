@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace mirelune::cli {
+namespace mirelune {
 
 // A kind of line break in a file.
 enum class LineBreak { CrLf, Lf, Cr };
@@ -47,4 +47,4 @@ FormedText ToConversionForm(std::u16string_view text);
 // break, and the byte-order mark restored in front.
 std::u16string FromConversionForm(std::u16string_view result, TextForm form);
 
-}  // namespace mirelune::cli
+}  // namespace mirelune

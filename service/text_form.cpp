@@ -1,10 +1,10 @@
-#include "cli/text_form.h"
+#include "service/text_form.h"
 
 #include <cstddef>
 
 #include "timing/code_units.h"
 
-namespace mirelune::cli {
+namespace mirelune {
 namespace {
 
 constexpr char16_t kByteOrderMark = 0xFEFF;
@@ -58,4 +58,4 @@ std::u16string FromConversionForm(std::u16string_view result, TextForm form) {
   return text;
 }
 
-}  // namespace mirelune::cli
+}  // namespace mirelune

@@ -1,0 +1,86 @@
+#include "service/conversion_service.h"
+
+#include <utility>
+
+#include "convert/lyrics_header.h"
+#include "convert/result_limit.h"
+#include "convert/run_conversion.h"
+#include "formats/ass_writer.h"
+#include "formats/display_lines.h"
+#include "formats/elrc_writer.h"
+#include "formats/lrc_writer.h"
+#include "formats/srt_writer.h"
+
+namespace mirelune {
+namespace {
+
+bool IsForward(const ConvertOptions& options) { return !options.OmakeMode && !options.ReverseMode; }
+
+// The reverse mode's display lines of `script` written as the lyric file `format`.
+std::u16string WriteLyricFile(std::u16string_view script, const ConvertOptions& options, LyricFormat format,
+                              int precision) {
+  const formats::LyricSheet sheet = formats::ReadDisplayLines(script, options);
+  switch (format) {
+    case LyricFormat::Lrc: break;
+    case LyricFormat::Elrc: return formats::WriteElrc(sheet, precision);
+    case LyricFormat::Ass: return formats::WriteAss(sheet);
+    case LyricFormat::Srt: return formats::WriteSrt(sheet);
+  }
+  return formats::WriteLrc(sheet, precision);
+}
+
+// The conversion itself, on a request whose input rule is applied.
+Expected<std::u16string, ConversionRefusal> Convert(ConversionRequest& request, ConversionOutcome& outcome) {
+  const ConvertOptions& options = request.options;
+  if (request.files.to) {
+    return WriteLyricFile(request.text, options, *request.files.to, request.files.precision.value_or(2));
+  }
+  LateLineReport* const lateLines = request.findProblems ? &outcome.lateLines : nullptr;
+  if (!request.files.from) {
+    if (IsForward(options)) return ConvertForward(request.text, options, lateLines);
+    return RunConversionOnOwnText(std::move(request.text), options);
+  }
+
+  Expected<formats::LrcText, formats::LrcProblem> read = formats::ReadLrc(request.text);
+  if (!read) return Unexpected{ConversionRefusal{ConversionRefusal::Kind::UnreadableLrc, std::move(read.error())}};
+  std::u16string().swap(request.text);
+  std::u16string result = ConvertForward(read->text, options, lateLines);
+  if (request.findProblems) {
+    outcome.lrcWarnings = std::move(read->warnings);
+    // The user knows the lines of the file, not those of its reading.
+    for (LateLine& late : outcome.lateLines.late) late.line = read->sourceLines.at(late.line - 1);
+  }
+  return result;
+}
+
+}  // namespace
+
+void ApplyInputRule(bool headerAsksForQTag, ConvertOptions& options, std::vector<ConversionNote>& notes) {
+  if (!headerAsksForQTag) return;
+  options.QTag = true;
+  options.MasSpeed = 0;
+  notes.push_back(ConversionNote::QTagFromHeader);
+}
+
+std::u16string TextInForm(const ConversionOutcome& outcome) { return FromConversionForm(outcome.text, outcome.form); }
+
+Expected<ConversionOutcome, ConversionRefusal> ConvertText(ConversionRequest request) {
+  ConversionOutcome outcome;
+  outcome.form = request.form;
+  if (request.applyInputRule) {
+    ApplyInputRule(LyricsHeaderAsksForQTag(request.text), request.options, outcome.notes);
+  }
+  try {
+    Expected<std::u16string, ConversionRefusal> result = Convert(request, outcome);
+    if (!result) return Unexpected{std::move(result.error())};
+    outcome.text = std::move(*result);
+  } catch (const ConversionTooLarge&) {
+    return Unexpected{ConversionRefusal{ConversionRefusal::Kind::TooLarge, std::nullopt}};
+  }
+  if (request.options.QTag && LyricsHeaderLacksMarker(outcome.text)) {
+    outcome.notes.push_back(ConversionNote::HeaderFailureLine);
+  }
+  return outcome;
+}
+
+}  // namespace mirelune
