@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -35,8 +36,7 @@ Expected<std::string, std::string> ReadAll(std::FILE* stream) {
 
 // The file that writing to `path` lands in: `path` itself, or the file its chain of
 // symbolic links ends at, which need not exist yet (a link to a file still to be made).
-// Relative links are read from the folder of the link. The system's reason (ELOOP for a
-// chain that goes round) when the chain cannot be followed.
+// The system's reason (ELOOP for a chain that goes round) when it cannot be followed.
 Expected<std::string, int> FileBehindLinks(std::string path) {
   // As many links as the system itself follows before it gives up.
   constexpr int kMostLinks = 40;
@@ -49,8 +49,14 @@ Expected<std::string, int> FileBehindLinks(std::string path) {
     // A link that grew between lstat and readlink is read again on the next round.
     if (static_cast<std::size_t>(length) >= named.size()) continue;
     named.resize(static_cast<std::size_t>(length));
+    // A relative link names a file from the folder the link is in.
     const std::size_t slash = path.rfind('/');
-    path = named.starts_with('/') || slash == std::string::npos ? named : path.substr(0, slash + 1) + named;
+    if (named.starts_with('/') || slash == std::string::npos) {
+      path = std::move(named);
+    } else {
+      path.resize(slash + 1);
+      path += named;
+    }
   }
   return Unexpected{ELOOP};
 }
