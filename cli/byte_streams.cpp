@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -33,6 +34,43 @@ Expected<std::string, std::string> ReadAll(std::FILE* stream) {
   return bytes;
 }
 
+// The file that writing to `path` lands in: `path` itself, or the file its chain of
+// symbolic links ends at, which need not exist yet (a link to a file still to be made).
+// The system's reason (ELOOP for a chain that goes round) when it cannot be followed.
+Expected<std::string, int> FileBehindLinks(std::string path) {
+  // As many links as the system itself follows before it gives up.
+  constexpr int kMostLinks = 40;
+  for (int links = 0; links <= kMostLinks; ++links) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+    std::string named(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    const ssize_t length = readlink(path.c_str(), named.data(), named.size());
+    if (length < 0) return Unexpected{errno};
+    // A link that grew between lstat and readlink is read again on the next round.
+    if (static_cast<std::size_t>(length) >= named.size()) continue;
+    named.resize(static_cast<std::size_t>(length));
+    // A relative link names a file from the folder the link is in.
+    const std::size_t slash = path.rfind('/');
+    if (named.starts_with('/') || slash == std::string::npos) {
+      path = std::move(named);
+    } else {
+      path.resize(slash + 1);
+      path += named;
+    }
+  }
+  return Unexpected{ELOOP};
+}
+
+// 0 once the entries of `directory` are on the disk, else the system's reason. A file
+// system that cannot sync a folder (EINVAL) keeps its entries as well as it can anyway.
+int SyncDirectory(const std::string& directory) {
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = fsync(fd) == 0 || errno == EINVAL ? 0 : errno;
+  if (close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
 }  // namespace
 
 Expected<std::string, std::string> ReadInput(const std::optional<std::string>& path) {
@@ -58,9 +96,12 @@ Expected<std::size_t, std::string> WriteOutput(std::FILE* stream, std::string_vi
 }
 
 Expected<std::size_t, std::string> WriteFileWhole(const std::string& path, std::string_view bytes) {
-  const std::size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const Expected<std::string, int> behindLinks = FileBehindLinks(path);
+  if (!behindLinks) return Unexpected{"cannot write '" + path + "': " + SystemReason(behindLinks.error())};
+  const std::string& target = *behindLinks;
+  const std::size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   std::string temporary = (slash == std::string::npos ? std::string() : directory) + "." + base + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return Unexpected{"cannot create a file in '" + directory + "': " + SystemReason(errno)};
@@ -69,7 +110,7 @@ Expected<std::size_t, std::string> WriteFileWhole(const std::string& path, std::
   // what a new file would get.
   struct stat existing {};
   mode_t mode;
-  if (stat(path.c_str(), &existing) == 0) {
+  if (stat(target.c_str(), &existing) == 0) {
     mode = existing.st_mode & 07777;
   } else {
     const mode_t mask = umask(0);
@@ -86,11 +127,19 @@ Expected<std::size_t, std::string> WriteFileWhole(const std::string& path, std::
     }
     done += static_cast<std::size_t>(wrote);
   }
+  // The bytes reach the disk before the name does: a crash after the rename must find the
+  // new file whole, never a new name over a file still empty.
+  if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+  if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     unlink(temporary.c_str());
     return Unexpected{"cannot write '" + path + "': " + SystemReason(error)};
+  }
+  // The rename itself lives in the folder: until the folder is on the disk, a crash may
+  // bring the old file back.
+  if (const int syncError = SyncDirectory(directory); syncError != 0) {
+    return Unexpected{"cannot write '" + path + "': " + SystemReason(syncError)};
   }
   return bytes.size();
 }

@@ -22,7 +22,9 @@ Expected<std::size_t, std::string> WriteOutput(std::FILE* stream, std::string_vi
 
 // The number of bytes written when all of `bytes` went into the file at `path`: first into
 // a new file beside it, which then takes its place, so that `path` holds either all of
-// the bytes or what it held before. A file already at `path` keeps its permissions.
+// the bytes or what it held before, even after a crash. A file already at `path` keeps its
+// permissions. A symbolic link stays a link: the file it names is replaced, or made when
+// it does not exist yet, as a shell's redirection would.
 Expected<std::size_t, std::string> WriteFileWhole(const std::string& path, std::string_view bytes);
 
 }  // namespace mirelune::cli

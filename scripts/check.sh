@@ -10,10 +10,19 @@ bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
 
-mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+# The project's own C++ files, found without git so that a source tree unpacked from an
+# archive checks the same files: every folder but the build trees and hidden ones.
+mapfile -t sources < <(find . \( -path ./build -o \( -name '.?*' -type d \) \) -prune -o \
+  -type f \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | sort)
+# The fuzz targets build only with clang's fuzz preset, so the release compile database
+# has no entry for them.
+mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep '\.cpp$' | grep -v '^fuzz/')
+if ((${#sources[@]} == 0 || ${#units[@]} == 0)); then
+  echo "check: found no C++ file to check in $PWD" >&2
+  exit 1
+fi
 clang-format-14 --dry-run --Werror "${sources[@]}"
 
-mapfile -t units < <(git ls-files '*.cpp' | grep -v '^fuzz/')
 run-clang-tidy-14 -quiet -p build/release -j "$(nproc)" "${units[@]/#/$PWD/}" >/tmp/mirelune-tidy.log 2>&1 || {
   grep -E '(warning|error):' /tmp/mirelune-tidy.log | grep -v 'warnings generated' | sort -u >&2
   echo "check: clang-tidy found problems (full log: /tmp/mirelune-tidy.log)" >&2

@@ -1,5 +1,7 @@
 #include "window/program_start.h"
 
+#include "mirelune_version.h"
+
 namespace mirelune {
 
 namespace {
@@ -61,7 +63,7 @@ std::string_view HelpText() {
          "the window does not take.\n";
 }
 
-std::string VersionText() { return std::string("mirelune ") + MIRELUNE_VERSION + "\n"; }
+std::string VersionText() { return std::string("mirelune ") + kMireluneVersion + "\n"; }
 
 std::string NoDisplayMessage() {
   return "mirelune: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "

@@ -23,6 +23,13 @@ TEST(CliLateLineWarnings, OneLinePerLateLineThenTheSummary) {
   EXPECT_TRUE(LateLineWarnings(LateLineReport{{}, 48}).empty());
 }
 
+TEST(CliLateLineWarnings, TheSummaryGivesTheLargestLatenessNotTheLast) {
+  LateLineReport report;
+  report.late = {{3, 62000, 62420, 1000, 580}, {4, 63000, 63200, 1000, 800}};
+  report.timedLines = 5;
+  EXPECT_EQ(LateLineWarnings(report).back(), "warning: 2 of 5 lines are shown late, at most 420 ms");
+}
+
 TEST(CliLateLineWarnings, GroupsThousands) {
   const std::pair<Millis, std::string> rows[] = {
       {0, "0"},

@@ -17,6 +17,7 @@
 #include "cli/utf8.h"
 #include "convert/late_lines.h"
 #include "convert/run_conversion.h"
+#include "mirelune_version.h"
 #include "service/text_form.h"
 
 namespace {
@@ -376,7 +377,7 @@ TEST(CliMireluneConvert, HelpAndVersionGoToStandardOutput) {
 
   const Outcome version = RunConverter({"--version"}, "");
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("mirelune-convert ") + MIRELUNE_VERSION + "\n");
+  EXPECT_EQ(version.out, std::string("mirelune-convert ") + mirelune::kMireluneVersion + "\n");
 }
 
 TEST(CliMireluneConvert, ReportsAnOutputThatCannotBeWritten) {

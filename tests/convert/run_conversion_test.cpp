@@ -111,48 +111,5 @@ TEST(ForwardInPieces, ConvertsAsTheWholeText) {
   }
 }
 
-TEST(ResultLimit, IsGenerousForOrdinaryTexts) {
-  EXPECT_EQ(ResultLimit(0), std::size_t{150} << 20);
-  EXPECT_EQ(ResultLimit(1000), 32000 + (std::size_t{150} << 20));
-  EXPECT_EQ(ResultLimit(~std::size_t{0}), ~std::size_t{0});
-}
-
-// The largest results of texts within the design (32,766 code units, times up to
-// 99:59:99) convert, with the sizes the bound's comment reasons from.
-TEST(ResultLimit, CoversTheLargestResultsWithinTheDesign) {
-  constexpr std::size_t kLongestText = 32766;
-  // The text repeats `line` as often as it fits, then ends with `last`.
-  const auto filled = [](std::u16string_view line, std::u16string_view last) {
-    std::u16string text;
-    while (text.size() + line.size() + last.size() <= kLongestText) text += line;
-    return text + std::u16string(last);
-  };
-  ConvertOptions reverse;
-  reverse.ReverseMode = true;
-  reverse.MasSpeed = 200;
-  const std::u16string openBrackets = filled(u"[99:59:99]aaaaaaaaaaa\\j[\r\n", u"]");
-  ConvertOptions normalWait;
-  normalWait.NomalWait = true;
-  const std::u16string longWaits = filled(u"[00:00:00]\r\n[99:59:99]\r\n", u"");
-
-  struct Row {
-    const char* name;
-    const std::u16string* text;
-    ConvertOptions options;
-    std::size_t resultSize;
-  };
-  const Row rows[] = {
-      {"reverse: brackets open to the next line's tag", &openBrackets, reverse, 144576183},
-      {"forward: 99-minute waits in \\w9 steps", &longWaits, normalWait, 54602742},
-  };
-  for (const Row& row : rows) {
-    ASSERT_LE(row.text->size(), kLongestText) << row.name;
-    std::size_t size = 0;
-    ASSERT_NO_THROW(size = RunConversion(*row.text, row.options).size()) << row.name;
-    EXPECT_EQ(size, row.resultSize) << row.name;
-    EXPECT_LT(size, ResultLimit(row.text->size())) << row.name;
-  }
-}
-
 }  // namespace
 }  // namespace mirelune

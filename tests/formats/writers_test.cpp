@@ -1,3 +1,4 @@
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
@@ -65,6 +66,8 @@ TEST(DisplayLines, SplitAtLineBreaksAndTimedAsTheHostShowsThem) {
       {"an escaped backslash shows one backslash", u"[00:01:00]\\\\x\r\n", "| \\x 1000-1100 (1000 1050)"},
       {"a surrogate pair is one element of two units", u"[00:01:00]𝄞a\r\n", "| 𝄞a 1000-1150 (1000 1100)"},
       {"a negative wait never takes words back", u"[00:01:00]a\\_w[-500]b\r\n", "| ab 1000-1050 (1000 1000)"},
+      {"a negative wait before a tag never ends the line before its last word", u"[00:01:00]ab\\_w[-500]\\e\r\n",
+       "| ab 1000-1050 (1000 1050)"},
       {"ID comments with standard keys, other plain lines left out",
        u"//ti:Song\r\n@CorviselSakuraScriptLyricsPrimary=%ILYX\r\n//note:x\r\n// AR:y\r\n//ar:Me\r\n[00:01:00]"
        u"a\r\n\r\n[00:02:00]b\r\n",
@@ -167,6 +170,18 @@ TEST(LyricWriters, WriteEachFormat) {
        u"[00:01.000]<00:01.000>{<00:01.050>\\<00:01.100>N<00:01.150>}<00:01.200>\r\n",
        u"1\r\n00:00:01,000 --> 00:00:01,200\r\n{\\N}\r\n\r\n",
        u"Dialogue: 0,0:00:01.00,0:00:01.20,Default,,0,0,0,,{\\k5}\\{{\\k5}\\\u2060{\\k5}N{\\k5}\\}\r\n"},
+      {"two one-line verses, an empty line between them in LRC", u"[00:01:00]a\r\n\r\n[00:02:00]b\r\n", 50,
+       u"[00:01.00]a\r\n\r\n[00:02.00]b\r\n", u"[00:01.000]a\r\n\r\n[00:02.000]b\r\n",
+       u"[00:01.00]<00:01.00>a<00:01.05>\r\n\r\n[00:02.00]<00:02.00>b<00:02.05>\r\n",
+       u"[00:01.000]<00:01.000>a<00:01.050>\r\n\r\n[00:02.000]<00:02.000>b<00:02.050>\r\n",
+       u"1\r\n00:00:01,000 --> 00:00:01,050\r\na\r\n\r\n2\r\n00:00:02,000 --> 00:00:02,050\r\nb\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:01.05,Default,,0,0,0,,{\\k5}a\r\n"
+       u"Dialogue: 0,0:00:02.00,0:00:02.05,Default,,0,0,0,,{\\k5}b\r\n"},
+      {"a negative wait before a closing tag: the cue ends with its last word, not before",
+       u"[00:01:00]ab\\_w[-500]\\e\r\n", 50, u"[00:01.00]ab\r\n", u"[00:01.000]ab\r\n",
+       u"[00:01.00]<00:01.00>a<00:01.05>b<00:01.05>\r\n", u"[00:01.000]<00:01.000>a<00:01.050>b<00:01.050>\r\n",
+       u"1\r\n00:00:01,000 --> 00:00:01,050\r\nab\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:01.05,Default,,0,0,0,,{\\k5}a{\\k0}b\r\n"},
       {"a CR held as text stays on the line", u"[00:01:00]a\rb\r\n", 50, u"[00:01.00]a b\r\n", u"[00:01.000]a b\r\n",
        u"[00:01.00]<00:01.00>a<00:01.05> <00:01.10>b<00:01.15>\r\n",
        u"[00:01.000]<00:01.000>a<00:01.050> <00:01.100>b<00:01.150>\r\n",
@@ -190,13 +205,72 @@ TEST(LyricWriters, WriteEachFormat) {
   }
 }
 
-TEST(LyricWriters, AssIsACompleteFileWithAJapaneseFont) {
-  const std::u16string ass = WriteAss(LyricSheet{});
-  for (const std::u16string_view part :
-       {u"[Script Info]\r\n", u"ScriptType: v4.00+\r\n", u"[V4+ Styles]\r\n", u"Style: Default,Noto Sans CJK JP,",
-        u"[Events]\r\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\r\n"}) {
-    EXPECT_NE(ass.find(part), std::u16string::npos) << Visible(part);
+// `line` cut at commas into at most `count` fields, the last taking the rest of the line
+// as a subtitle reader takes the Text of a Dialogue; each field without its outer spaces.
+std::vector<std::string> AssFields(std::string_view line, std::size_t count) {
+  std::vector<std::string> fields;
+  while (fields.size() + 1 < count && line.find(',') != std::string_view::npos) {
+    fields.emplace_back(line.substr(0, line.find(',')));
+    line.remove_prefix(line.find(',') + 1);
   }
+  fields.emplace_back(line);
+  for (std::string& field : fields) {
+    field.erase(0, field.find_first_not_of(' '));
+    field.erase(field.find_last_not_of(' ') + 1);
+  }
+  return fields;
+}
+
+TEST(LyricWriters, AssReadsAsAKaraokeFileWithAJapaneseFont) {
+  // Read back as a subtitle reader reads it: sections of "Key: value" lines; each Style
+  // and Dialogue holds the fields its section's Format line names.
+  const std::string ass = Visible(WriteAss(ReadDisplayLines(u"[00:01:00]a,b\r\n", AtSpeed(50))));
+  ASSERT_TRUE(ass.starts_with("[Script Info]␍␊")) << ass;
+  std::map<std::string, std::multimap<std::string, std::string>> sections;
+  std::string section;
+  for (std::size_t start = 0; start < ass.size();) {
+    const std::size_t end = ass.find("␍␊", start);
+    ASSERT_NE(end, std::string::npos) << "every line ends with CR LF: " << ass.substr(start);
+    const std::string line = ass.substr(start, end - start);
+    start = end + std::string_view("␍␊").size();
+    if (line.starts_with('[')) {
+      section = line;
+    } else if (!line.empty() && !line.starts_with(';')) {
+      const std::size_t colon = line.find(": ");
+      ASSERT_NE(colon, std::string::npos) << line;
+      sections[section].emplace(line.substr(0, colon), line.substr(colon + 2));
+    }
+  }
+  const auto only = [&](const std::string& name, const std::string& key) {
+    const auto& lines = sections[name];
+    EXPECT_EQ(lines.count(key), 1U) << name << " " << key;
+    return lines.count(key) == 1 ? lines.find(key)->second : std::string();
+  };
+  // Each line of `key` in section `name` as its field names and values.
+  const auto records = [&](const std::string& name, const std::string& key) {
+    const std::vector<std::string> format = AssFields(only(name, "Format"), std::string::npos);
+    std::vector<std::map<std::string, std::string>> read;
+    const auto [first, last] = sections[name].equal_range(key);
+    for (auto line = first; line != last; ++line) {
+      const std::vector<std::string> fields = AssFields(line->second, format.size());
+      EXPECT_EQ(fields.size(), format.size()) << name << " " << key << ": " << line->second;
+      std::map<std::string, std::string>& record = read.emplace_back();
+      for (std::size_t i = 0; i < std::min(fields.size(), format.size()); ++i) record[format[i]] = fields[i];
+    }
+    return read;
+  };
+
+  EXPECT_EQ(only("[Script Info]", "ScriptType"), "v4.00+");
+  std::map<std::string, std::map<std::string, std::string>> styles;
+  for (auto& style : records("[V4+ Styles]", "Style")) styles[style["Name"]] = style;
+  const auto dialogues = records("[Events]", "Dialogue");
+  ASSERT_EQ(dialogues.size(), 1U);
+  auto dialogue = dialogues.front();
+  EXPECT_EQ(dialogue["Start"], "0:00:01.00");
+  EXPECT_EQ(dialogue["End"], "0:00:01.15");
+  EXPECT_EQ(dialogue["Text"], "{\\k5}a{\\k5},{\\k5}b") << "the Text field is the rest of the line";
+  ASSERT_EQ(styles.count(dialogue["Style"]), 1U) << "the dialogue's style " << dialogue["Style"] << " is defined";
+  EXPECT_EQ(styles[dialogue["Style"]]["Fontname"], "Noto Sans CJK JP");
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // in the scaled twips. At the default 9 pt nothing moves (main_form_test checks the pixels).
 
 #include <QApplication>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -94,20 +92,6 @@ class FontScaleTest : public QObject {
     QCOMPARE(form->size(), QSize(900, 700));
     const QStringList faults = window_checks::MisplacedControls(*form, window_checks::FactorOf(*form));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
-  }
-
-  // The window at 14 pt, for the README beside the one at the design size;
-  // MIRELUNE_WINDOW_14PT_PNG says where.
-  void renderAt14pt() {
-    QApplication::setFont(AtPointSize(startFont, 14));
-    open();
-    auto* input = form->findChild<QPlainTextEdit*>(QStringLiteral("TextIN"));
-    input->setPlainText(QStringLiteral("//さくらんぼ\n\n[00:01:00]さくら\n[00:02:50]さいた\n[00:04:00]はるのかぜ\n"));
-    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("CmdCovert")), Qt::LeftButton);
-    input->setFocus();
-    const QImage image = form->grab().toImage();
-    const QString path = qEnvironmentVariable("MIRELUNE_WINDOW_14PT_PNG", QStringLiteral("window-14pt.png"));
-    QVERIFY2(image.save(path, "PNG"), qPrintable(path));
   }
 };
 

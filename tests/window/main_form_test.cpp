@@ -720,17 +720,6 @@ class MainFormTest : public QObject {
     QTest::keyClick(textOUT(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), converted);
   }
-
-  // The window at its design size, for the README; MIRELUNE_WINDOW_PNG says where.
-  void renderAtDesignSize() {
-    Paste(textIN(), QStringLiteral("//さくらんぼ\n\n[00:01:00]さくら\n[00:02:50]さいた\n[00:04:00]はるのかぜ\n"));
-    pressConvert();
-    textIN()->setFocus();
-    const QImage image = form->grab().toImage();
-    QCOMPARE(image.size() / image.devicePixelRatio(), QSize(525, 356));
-    const QString path = qEnvironmentVariable("MIRELUNE_WINDOW_PNG", QStringLiteral("window.png"));
-    QVERIFY2(image.save(path, "PNG"), qPrintable(path));
-  }
 };
 
 QTEST_MAIN(MainFormTest)

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mirelune_version.h"
 #include "window/program_start.h"
 
 using mirelune::Start;
@@ -71,8 +72,8 @@ class ProgramTest : public QObject {
                                            << "neither DISPLAY nor WAYLAND_DISPLAY";
     QTest::newRow("--help") << QStringList{"--help"} << "" << 0 << "Usage: mirelune"
                             << "";
-    QTest::newRow("--version") << QStringList{"--version"} << "" << 0 << "mirelune " MIRELUNE_VERSION "\n"
-                               << "";
+    QTest::newRow("--version") << QStringList{"--version"} << "" << 0
+                               << QStringLiteral("mirelune %1\n").arg(QLatin1String(mirelune::kMireluneVersion)) << "";
     QTest::newRow("a file") << QStringList{"song.txt"} << "offscreen" << 2 << ""
                             << "use mirelune-convert";
     // "--reverse" would be Qt's own -reverse, which lays the window out from right to left.
