@@ -13,7 +13,7 @@
 //   start a line before the one above it. Of lines with the same start the later in the
 //   file comes next, so the earlier ends at its start and only the later is seen.
 // - The last line has no next one and stays up the full 5 s after its last character,
-//   as a last line is read out to its end like any other before a break.
+//   the same hold as before a long break, so that the song's last words do not flash by.
 
 #include <span>
 #include <vector>
