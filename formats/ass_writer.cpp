@@ -1,5 +1,9 @@
 #include "formats/ass_writer.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "formats/cue_times.h"
 #include "formats/lrc_time.h"
 
 namespace mirelune::formats {
@@ -35,6 +39,12 @@ void AppendAssTime(std::u16string& out, Millis centiseconds) {
   AppendDecimal(out, centiseconds % 100, 2);
 }
 
+void AppendKaraoke(std::u16string& out, Millis centiseconds) {
+  out.append(u"{\\k");
+  AppendDecimal(out, centiseconds, 1);
+  out.push_back(u'}');
+}
+
 void AppendEscaped(std::u16string& out, std::u16string_view text) {
   for (const char16_t c : text) {
     if (c == u'{' || c == u'}') {
@@ -53,22 +63,26 @@ void AppendEscaped(std::u16string& out, std::u16string_view text) {
 
 std::u16string WriteAss(const LyricSheet& sheet) {
   std::u16string out(kHead);
-  for (const DisplayLine& line : sheet.lines) {
+  const std::vector<Millis> cueEnds = CueEnds(sheet.lines);
+  for (std::size_t n = 0; n < sheet.lines.size(); ++n) {
+    const DisplayLine& line = sheet.lines[n];
     const Millis start = NearestCentiseconds(line.start);
-    const Millis end = NearestCentiseconds(line.end);
+    const Millis end = NearestCentiseconds(cueEnds[n]);
     out.append(u"Dialogue: 0,");
     AppendAssTime(out, start);
     out.push_back(u',');
     AppendAssTime(out, end);
     out.append(u",Default,,0,0,0,,");
+    // A character the next line cuts off is never highlighted: it starts at the event's end.
+    const auto karaokeTime = [&](Millis time) { return std::min(NearestCentiseconds(time), end); };
+    const Millis shownUntil = karaokeTime(line.end);
     for (std::size_t i = 0; i < line.texts.size(); ++i) {
-      const Millis from = NearestCentiseconds(line.texts[i].time);
-      const Millis to = i + 1 < line.texts.size() ? NearestCentiseconds(line.texts[i + 1].time) : end;
-      out.append(u"{\\k");
-      AppendDecimal(out, to - from, 1);
-      out.push_back(u'}');
+      const Millis from = karaokeTime(line.texts[i].time);
+      const Millis to = i + 1 < line.texts.size() ? karaokeTime(line.texts[i + 1].time) : shownUntil;
+      AppendKaraoke(out, to - from);
       AppendEscaped(out, line.texts[i].text);
     }
+    if (shownUntil < end) AppendKaraoke(out, end - shownUntil);
     out.append(u"\r\n");
   }
   return out;

@@ -1,5 +1,8 @@
 #include "formats/srt_writer.h"
 
+#include <vector>
+
+#include "formats/cue_times.h"
 #include "formats/lrc_time.h"
 
 namespace mirelune::formats {
@@ -19,13 +22,14 @@ void AppendSrtTime(std::u16string& out, Millis millis) {
 
 std::u16string WriteSrt(const LyricSheet& sheet) {
   std::u16string out;
+  const std::vector<Millis> cueEnds = CueEnds(sheet.lines);
   for (std::size_t i = 0; i < sheet.lines.size(); ++i) {
     const DisplayLine& line = sheet.lines[i];
     AppendDecimal(out, static_cast<Millis>(i + 1), 1);
     out.append(u"\r\n");
     AppendSrtTime(out, line.start);
     out.append(u" --> ");
-    AppendSrtTime(out, line.end);
+    AppendSrtTime(out, cueEnds[i]);
     out.append(u"\r\n");
     for (const ShownText& shown : line.texts) AppendOnOneLine(out, shown.text);
     out.append(u"\r\n\r\n");

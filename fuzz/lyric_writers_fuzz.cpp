@@ -1,16 +1,20 @@
 // The display lines of any script and every writer over them: no crash, no sanitizer
 // report, no time beyond libFuzzer's -timeout; display lines well formed; and each written
 // file read back gives the same times: LRC and Enhanced-LRC tags through the LRC reader's
-// own time syntax, SRT cue times and ASS Dialogue times with their \k durations.
+// own time syntax, SRT cue times and ASS Dialogue times with their \k durations; and the
+// cues those two write never overlap.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "convert/result_limit.h"
 #include "formats/ass_writer.h"
+#include "formats/cue_times.h"
 #include "formats/display_lines.h"
 #include "formats/elrc_writer.h"
 #include "formats/lrc_time.h"
@@ -52,6 +56,7 @@ class Written {
     return value;
   }
   void Skip(std::size_t count) { pos_ += count; }
+  bool Peek(std::u16string_view part) const { return text_.substr(pos_, part.size()) == part; }
   bool AtEnd() const { return pos_ == text_.size(); }
 
  private:
@@ -106,7 +111,7 @@ Millis SrtTime(Written& file, char16_t close, const char* what) {
   return ((hours * 60 + minutes) * 60 + seconds) * 1000 + millis;
 }
 
-void CheckSrt(const LyricSheet& sheet) {
+void CheckSrt(const LyricSheet& sheet, const std::vector<Millis>& cueEnds) {
   const std::u16string text = WriteSrt(sheet);
   Written file(text);
   for (std::size_t i = 0; i < sheet.lines.size(); ++i) {
@@ -114,7 +119,7 @@ void CheckSrt(const LyricSheet& sheet) {
     file.Expect(u"\n", "a cue number without LF");
     fuzz::Check(SrtTime(file, u' ', "a cue's start") == sheet.lines[i].start, "a cue starts at another time");
     file.Expect(u"--> ", "a cue without its arrow");
-    fuzz::Check(SrtTime(file, u'\r', "a cue's end") == sheet.lines[i].end, "a cue ends at another time");
+    fuzz::Check(SrtTime(file, u'\r', "a cue's end") == cueEnds[i], "a cue ends at another time");
     file.Expect(u"\n", "a cue's times without LF");
     for (const ShownText& shown : sheet.lines[i].texts) file.Skip(shown.text.size());
     file.Expect(u"\r\n\r\n", "a cue's text does not end where the display line's does");
@@ -131,17 +136,18 @@ Millis AssTime(Written& file, const char* what) {
   return ((hours * 60 + minutes) * 60 + seconds) * 100 + hundredths;
 }
 
-void CheckAss(const LyricSheet& sheet) {
+void CheckAss(const LyricSheet& sheet, const std::vector<Millis>& cueEnds) {
   const std::u16string text = WriteAss(sheet);
   const std::size_t events = text.find(u"Dialogue: ");
   fuzz::Check(sheet.lines.empty() == (events == std::u16string::npos), "Dialogue lines do not match display lines");
   if (sheet.lines.empty()) return;
   Written file(std::u16string_view(text).substr(events));
-  for (const DisplayLine& line : sheet.lines) {
+  for (std::size_t n = 0; n < sheet.lines.size(); ++n) {
+    const DisplayLine& line = sheet.lines[n];
     file.Expect(u"Dialogue: 0,", "a display line without its Dialogue");
     const Millis start = AssTime(file, "a Dialogue's start");
     const Millis end = AssTime(file, "a Dialogue's end");
-    fuzz::Check(start == NearestCentiseconds(line.start) && end == NearestCentiseconds(line.end),
+    fuzz::Check(start == NearestCentiseconds(line.start) && end == NearestCentiseconds(cueEnds[n]),
                 "a Dialogue has other times");
     file.Expect(u"Default,,0,0,0,,", "a Dialogue without its style and margins");
     Millis sum = 0;
@@ -151,10 +157,29 @@ void CheckAss(const LyricSheet& sheet) {
       // Escaping adds one code unit before a brace and one after a backslash.
       for (const char16_t c : shown.text) file.Skip(c == u'{' || c == u'}' || c == u'\\' ? 2 : 1);
     }
+    // The time the event stays up after the display line is an empty syllable.
+    if (file.Peek(u"{\\k")) {
+      file.Skip(3);
+      sum += file.Number(u'}', "a \\k without its duration");
+    }
     fuzz::Check(sum == end - start, "the \\k durations do not add up to the line's length");
     file.Expect(u"\r\n", "a Dialogue does not end where its text does");
   }
   fuzz::Check(file.AtEnd(), "text after the last Dialogue");
+}
+
+// Cues never end before they start, never outlast both their display line and the 5 s
+// after its last word, and never overlap, in whatever order the lines start.
+void CheckCues(const LyricSheet& sheet, const std::vector<Millis>& cueEnds) {
+  std::vector<std::pair<Millis, Millis>> spans;
+  for (std::size_t i = 0; i < sheet.lines.size(); ++i) {
+    const DisplayLine& line = sheet.lines[i];
+    fuzz::Check(cueEnds[i] >= line.start, "a cue ends before it starts");
+    fuzz::Check(cueEnds[i] <= std::max(line.end, line.texts.back().time + kLongestCueHold), "a cue stays up too long");
+    if (cueEnds[i] > line.start) spans.emplace_back(line.start, cueEnds[i]);
+  }
+  std::ranges::sort(spans);
+  for (std::size_t k = 1; k < spans.size(); ++k) fuzz::Check(spans[k - 1].second <= spans[k].first, "cues overlap");
 }
 
 void CheckSheet(const LyricSheet& sheet) {
@@ -192,7 +217,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckLrc(sheet, precision, false);
     CheckLrc(sheet, precision, true);
   }
-  CheckSrt(sheet);
-  CheckAss(sheet);
+  const std::vector<Millis> cueEnds = CueEnds(sheet.lines);
+  CheckCues(sheet, cueEnds);
+  CheckSrt(sheet, cueEnds);
+  CheckAss(sheet, cueEnds);
   return 0;
 }

@@ -189,7 +189,7 @@ TEST(CliMireluneConvert, ConvertsInTheInputsOwnForm) {
       {"reverse written as SRT",
        {"--to=srt", "--reverse"},
        "[00:01:00]ab\\nc\n",
-       "1\n00:00:01,000 --> 00:00:01,100\nab\n\n2\n00:00:01,150 --> 00:00:01,200\nc\n\n"},
+       "1\n00:00:01,000 --> 00:00:01,150\nab\n\n2\n00:00:01,150 --> 00:00:06,150\nc\n\n"},
   };
   for (const Row& row : rows) {
     std::vector<std::string> arguments = row.arguments;
@@ -366,7 +366,8 @@ TEST(CliMireluneConvert, WritesACompleteAssFile) {
   const Outcome run = RunConverter({"--reverse", "--to", "ass"}, "[00:01:00]ab\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out.starts_with("[Script Info]\n")) << run.out;
-  EXPECT_TRUE(run.out.ends_with("\nDialogue: 0,0:00:01.00,0:00:01.10,Default,,0,0,0,,{\\k5}a{\\k5}b\n")) << run.out;
+  EXPECT_TRUE(run.out.ends_with("\nDialogue: 0,0:00:01.00,0:00:06.05,Default,,0,0,0,,{\\k5}a{\\k5}b{\\k495}\n"))
+      << run.out;
 }
 
 TEST(CliMireluneConvert, HelpAndVersionGoToStandardOutput) {

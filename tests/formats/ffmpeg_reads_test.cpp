@@ -12,12 +12,14 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "cli/utf8.h"
 #include "formats/ass_writer.h"
+#include "formats/cue_times.h"
 #include "formats/display_lines.h"
 #include "formats/elrc_writer.h"
 #include "formats/lrc_time.h"
@@ -107,13 +109,15 @@ TEST(FfmpegReadsTheWrittenFiles, WithTheSameTimes) {
       u"[99:59:00]end\r\n";
   const LyricSheet sheet = ReadDisplayLines(script, options);
   ASSERT_EQ(sheet.lines.size(), 6U);
+  // Cues that end at the next line, 5 s after the last character, and at the file's end.
+  const std::vector<Millis> cueEnds = CueEnds(sheet.lines);
   const auto hundredths = [](Millis t) { return NearestCentiseconds(t) * 10; };
 
   struct Format {
     const char* name;
     std::u16string file;
     std::function<Millis(Millis)> start;  // the start each line should read back with
-    std::function<Millis(Millis)> end;    // null: the format has no end times
+    std::function<Millis(Millis)> end;    // from the cue's end; null: the format has no end times
     bool sameText;
   };
   const Format formats[] = {
@@ -130,11 +134,33 @@ TEST(FfmpegReadsTheWrittenFiles, WithTheSameTimes) {
       const DisplayLine& line = sheet.lines[i];
       EXPECT_EQ(cues[i].start, format.start(line.start)) << format.name << ", line " << i + 1;
       if (format.end) {
-        EXPECT_EQ(cues[i].end, format.end(line.end)) << format.name << ", line " << i + 1;
+        EXPECT_EQ(cues[i].end, format.end(cueEnds[i])) << format.name << ", line " << i + 1;
+        if (i + 1 < cues.size()) {
+          EXPECT_LE(cues[i].end, cues[i + 1].start) << format.name << ", line " << i + 1 << " overlaps the next";
+        }
       }
       if (format.sameText) {
         EXPECT_EQ(cues[i].text, TextOf(line)) << format.name << ", line " << i + 1;
       }
+    }
+  }
+}
+
+TEST(FfmpegReadsTheWrittenFiles, CuesInTimeOrderWithoutOverlap) {
+  if (!FfmpegInstalled()) GTEST_SKIP() << "ffmpeg is not installed, so no outside reader checks the written files";
+  // Two lines with one start, and a negative wait that starts a line before the one above
+  // it: ffmpeg puts the cues in time order and keeps the one that ends at once.
+  ConvertOptions options;
+  const LyricSheet sheet =
+      ReadDisplayLines(u"[00:01:00]a\r\n\r\n[00:01:00]b\r\n\r\n[00:03:00]c\\_w[-5000]\\nd\r\n", options);
+  const std::vector<Cue> wanted = {{50, 1000, "d"}, {1000, 1000, "a"}, {1000, 3000, "b"}, {3000, 8000, "c"}};
+  for (const auto& [name, file] : {std::pair{"equal.srt", WriteSrt(sheet)}, std::pair{"equal.ass", WriteAss(sheet)}}) {
+    const std::vector<Cue> cues = ReadWithFfmpeg(file, name);
+    ASSERT_EQ(cues.size(), wanted.size()) << name;
+    for (std::size_t i = 0; i < cues.size(); ++i) {
+      EXPECT_EQ(cues[i].start, wanted[i].start) << name << ", cue " << i + 1;
+      EXPECT_EQ(cues[i].end, wanted[i].end) << name << ", cue " << i + 1;
+      EXPECT_EQ(cues[i].text, wanted[i].text) << name << ", cue " << i + 1;
     }
   }
 }

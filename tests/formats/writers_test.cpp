@@ -9,6 +9,7 @@
 #include "convert/result_limit.h"
 #include "convert/run_conversion.h"
 #include "formats/ass_writer.h"
+#include "formats/cue_times.h"
 #include "formats/display_lines.h"
 #include "formats/elrc_writer.h"
 #include "formats/lrc_writer.h"
@@ -151,42 +152,58 @@ TEST(LyricWriters, WriteEachFormat) {
        u"\r\n\r\n[00:03.00]<00:03.00>e<00:03.05>\r\n",
        u"[ti:Song]\r\n\r\n[00:01.000]<00:01.000>a<00:01.050>b<00:01.100>\r\n[00:01.150]<00:01.150>c<00:01.200>d<00:"
        u"01.250>\r\n\r\n[00:03.000]<00:03.000>e<00:03.050>\r\n",
-       u"1\r\n00:00:01,000 --> 00:00:01,100\r\nab\r\n\r\n2\r\n00:00:01,150 --> 00:00:01,250\r\ncd\r\n\r\n3\r\n00:00:03,"
-       u"000 --> 00:00:03,050\r\ne\r\n\r\n",
-       u"Dialogue: 0,0:00:01.00,0:00:01.10,Default,,0,0,0,,{\\k5}a{\\k5}b\r\n"
-       u"Dialogue: 0,0:00:01.15,0:00:01.25,Default,,0,0,0,,{\\k5}c{\\k5}d\r\n"
-       u"Dialogue: 0,0:00:03.00,0:00:03.05,Default,,0,0,0,,{\\k5}e\r\n"},
+       u"1\r\n00:00:01,000 --> 00:00:01,150\r\nab\r\n\r\n2\r\n00:00:01,150 --> 00:00:03,000\r\ncd\r\n\r\n3\r\n00:00:03,"
+       u"000 --> 00:00:08,000\r\ne\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:01.15,Default,,0,0,0,,{\\k5}a{\\k5}b{\\k5}\r\n"
+       u"Dialogue: 0,0:00:01.15,0:00:03.00,Default,,0,0,0,,{\\k5}c{\\k5}d{\\k175}\r\n"
+       u"Dialogue: 0,0:00:03.00,0:00:08.00,Default,,0,0,0,,{\\k5}e{\\k495}\r\n"},
       {"times off the hundredths round, and karaoke durations still add up", u"[00:01:00]abc\r\n", 33,
        u"[00:01.00]abc\r\n", u"[00:01.000]abc\r\n", u"[00:01.00]<00:01.00>a<00:01.03>b<00:01.07>c<00:01.10>\r\n",
        u"[00:01.000]<00:01.000>a<00:01.033>b<00:01.066>c<00:01.099>\r\n",
-       u"1\r\n00:00:01,000 --> 00:00:01,099\r\nabc\r\n\r\n",
-       u"Dialogue: 0,0:00:01.00,0:00:01.10,Default,,0,0,0,,{\\k3}a{\\k4}b{\\k3}c\r\n"},
+       u"1\r\n00:00:01,000 --> 00:00:06,066\r\nabc\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:06.07,Default,,0,0,0,,{\\k3}a{\\k4}b{\\k3}c{\\k497}\r\n"},
       {"past the hour; LRC minutes grow", u"[99:59:90]ab\r\n", 50, u"[99:59.90]ab\r\n", u"[99:59.900]ab\r\n",
        u"[99:59.90]<99:59.90>a<99:59.95>b<100:00.00>\r\n", u"[99:59.900]<99:59.900>a<99:59.950>b<100:00.000>\r\n",
-       u"1\r\n01:39:59,900 --> 01:40:00,000\r\nab\r\n\r\n",
-       u"Dialogue: 0,1:39:59.90,1:40:00.00,Default,,0,0,0,,{\\k5}a{\\k5}b\r\n"},
+       u"1\r\n01:39:59,900 --> 01:40:04,950\r\nab\r\n\r\n",
+       u"Dialogue: 0,1:39:59.90,1:40:04.95,Default,,0,0,0,,{\\k5}a{\\k5}b{\\k495}\r\n"},
       {"markup in the text", u"[00:01:00]{\\\\N}\r\n", 50, u"[00:01.00]{\\N}\r\n", u"[00:01.000]{\\N}\r\n",
        u"[00:01.00]<00:01.00>{<00:01.05>\\<00:01.10>N<00:01.15>}<00:01.20>\r\n",
        u"[00:01.000]<00:01.000>{<00:01.050>\\<00:01.100>N<00:01.150>}<00:01.200>\r\n",
-       u"1\r\n00:00:01,000 --> 00:00:01,200\r\n{\\N}\r\n\r\n",
-       u"Dialogue: 0,0:00:01.00,0:00:01.20,Default,,0,0,0,,{\\k5}\\{{\\k5}\\\u2060{\\k5}N{\\k5}\\}\r\n"},
+       u"1\r\n00:00:01,000 --> 00:00:06,150\r\n{\\N}\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:06.15,Default,,0,0,0,,{\\k5}\\{{\\k5}\\\u2060{\\k5}N{\\k5}\\}{\\k495}\r\n"},
       {"two one-line verses, an empty line between them in LRC", u"[00:01:00]a\r\n\r\n[00:02:00]b\r\n", 50,
        u"[00:01.00]a\r\n\r\n[00:02.00]b\r\n", u"[00:01.000]a\r\n\r\n[00:02.000]b\r\n",
        u"[00:01.00]<00:01.00>a<00:01.05>\r\n\r\n[00:02.00]<00:02.00>b<00:02.05>\r\n",
        u"[00:01.000]<00:01.000>a<00:01.050>\r\n\r\n[00:02.000]<00:02.000>b<00:02.050>\r\n",
-       u"1\r\n00:00:01,000 --> 00:00:01,050\r\na\r\n\r\n2\r\n00:00:02,000 --> 00:00:02,050\r\nb\r\n\r\n",
-       u"Dialogue: 0,0:00:01.00,0:00:01.05,Default,,0,0,0,,{\\k5}a\r\n"
-       u"Dialogue: 0,0:00:02.00,0:00:02.05,Default,,0,0,0,,{\\k5}b\r\n"},
+       u"1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n\r\n2\r\n00:00:02,000 --> 00:00:07,000\r\nb\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\k5}a{\\k95}\r\n"
+       u"Dialogue: 0,0:00:02.00,0:00:07.00,Default,,0,0,0,,{\\k5}b{\\k495}\r\n"},
       {"a negative wait before a closing tag: the cue ends with its last word, not before",
        u"[00:01:00]ab\\_w[-500]\\e\r\n", 50, u"[00:01.00]ab\r\n", u"[00:01.000]ab\r\n",
        u"[00:01.00]<00:01.00>a<00:01.05>b<00:01.05>\r\n", u"[00:01.000]<00:01.000>a<00:01.050>b<00:01.050>\r\n",
-       u"1\r\n00:00:01,000 --> 00:00:01,050\r\nab\r\n\r\n",
-       u"Dialogue: 0,0:00:01.00,0:00:01.05,Default,,0,0,0,,{\\k5}a{\\k0}b\r\n"},
+       u"1\r\n00:00:01,000 --> 00:00:06,050\r\nab\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:06.05,Default,,0,0,0,,{\\k5}a{\\k0}b{\\k500}\r\n"},
       {"a CR held as text stays on the line", u"[00:01:00]a\rb\r\n", 50, u"[00:01.00]a b\r\n", u"[00:01.000]a b\r\n",
        u"[00:01.00]<00:01.00>a<00:01.05> <00:01.10>b<00:01.15>\r\n",
        u"[00:01.000]<00:01.000>a<00:01.050> <00:01.100>b<00:01.150>\r\n",
-       u"1\r\n00:00:01,000 --> 00:00:01,150\r\na b\r\n\r\n",
-       u"Dialogue: 0,0:00:01.00,0:00:01.15,Default,,0,0,0,,{\\k5}a{\\k5} {\\k5}b\r\n"},
+       u"1\r\n00:00:01,000 --> 00:00:06,100\r\na b\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:06.10,Default,,0,0,0,,{\\k5}a{\\k5} {\\k5}b{\\k495}\r\n"},
+      {"a wait before \\n: the last syllable lasts to the \\n, an empty one to the next line",
+       u"[00:01:00]a\\_w[500]\\nb\r\n", 50, u"[00:01.00]a\r\n[00:01.60]b\r\n", u"[00:01.000]a\r\n[00:01.600]b\r\n",
+       u"[00:01.00]<00:01.00>a<00:01.55>\r\n[00:01.60]<00:01.60>b<00:01.65>\r\n",
+       u"[00:01.000]<00:01.000>a<00:01.550>\r\n[00:01.600]<00:01.600>b<00:01.650>\r\n",
+       u"1\r\n00:00:01,000 --> 00:00:01,600\r\na\r\n\r\n2\r\n00:00:01,600 --> 00:00:06,600\r\nb\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:01.60,Default,,0,0,0,,{\\k55}a{\\k5}\r\n"
+       u"Dialogue: 0,0:00:01.60,0:00:06.60,Default,,0,0,0,,{\\k5}b{\\k495}\r\n"},
+      {"a late line cuts the one before; its characters after the cut are never highlighted",
+       u"[00:01:00]abcd\r\n\r\n[00:01:10]x\r\n", 50, u"[00:01.00]abcd\r\n\r\n[00:01.10]x\r\n",
+       u"[00:01.000]abcd\r\n\r\n[00:01.100]x\r\n",
+       u"[00:01.00]<00:01.00>a<00:01.05>b<00:01.10>c<00:01.15>d<00:01.20>\r\n\r\n[00:01.10]<00:01.10>x<00:01.15>\r\n",
+       u"[00:01.000]<00:01.000>a<00:01.050>b<00:01.100>c<00:01.150>d<00:01.200>\r\n\r\n[00:01.100]<00:01.100>x<00:"
+       u"01.150>\r\n",
+       u"1\r\n00:00:01,000 --> 00:00:01,100\r\nabcd\r\n\r\n2\r\n00:00:01,100 --> 00:00:06,100\r\nx\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:01.10,Default,,0,0,0,,{\\k5}a{\\k5}b{\\k0}c{\\k0}d\r\n"
+       u"Dialogue: 0,0:00:01.10,0:00:06.10,Default,,0,0,0,,{\\k5}x{\\k495}\r\n"},
   };
   for (const Row& row : rows) {
     const LyricSheet sheet = ReadDisplayLines(row.script, AtSpeed(row.MasSpeed));
@@ -202,6 +219,41 @@ TEST(LyricWriters, WriteEachFormat) {
     const std::u16string ass = WriteAss(sheet);
     const std::size_t events = ass.find(u"Dialogue: ");
     expect("ass", events == std::u16string::npos ? std::u16string() : ass.substr(events), row.assEvents);
+  }
+}
+
+TEST(CueTimes, StayUpUntilTheNextLineAtMostFiveSeconds) {
+  struct Row {
+    const char* name;
+    std::u16string_view script;
+    std::string cues;  // "text start-end" per display line, in the file's order
+  };
+  const Row rows[] = {
+      {"a long gap: 5 s after the last character", u"[00:01:00]ab\r\n\r\n[00:09:00]c\r\n",
+       "ab 1000-6050; c 9000-14000"},
+      {"a short gap: until the next line starts", u"[00:01:00]ab\\ncd\r\n", "ab 1000-1150; cd 1150-6200"},
+      {"the last line: 5 s after its last character", u"[00:01:00]ab", "ab 1000-6050"},
+      {"a wait longer than 5 s keeps the line up to its \\n", u"[00:01:00]a\\_w[8000]\\nb\r\n",
+       "a 1000-9050; b 9100-14100"},
+      {"a line that starts late cuts the one before", u"[00:01:00]abcdef\r\n\r\n[00:01:10]x\r\n",
+       "abcdef 1000-1100; x 1100-6100"},
+      {"equal starts: the earlier in the file ends at once", u"[00:01:00]a\r\n\r\n[00:01:00]b\r\n",
+       "a 1000-1000; b 1000-6000"},
+      {"decreasing starts: the next in time cuts, not the next in the file",
+       u"[00:01:00]a\\_w[-5000]\\nb\r\n\r\n[00:03:00]c\r\n", "a 1000-3000; b 50-1000; c 3000-8000"},
+      {"script lines out of time order", u"[00:05:00]a\r\n\r\n[00:01:00]b\r\n", "a 5000-10000; b 1000-5000"},
+  };
+  for (const Row& row : rows) {
+    const LyricSheet sheet = ReadDisplayLines(row.script, AtSpeed(50));
+    const std::vector<Millis> ends = CueEnds(sheet.lines);
+    std::string cues;
+    for (std::size_t i = 0; i < sheet.lines.size(); ++i) {
+      std::string text;
+      for (const ShownText& shown : sheet.lines[i].texts) text += Visible(shown.text);
+      cues += (cues.empty() ? "" : "; ") + text + " " + std::to_string(sheet.lines[i].start) + "-" +
+              std::to_string(ends[i]);
+    }
+    EXPECT_EQ(cues, row.cues) << row.name;
   }
 }
 
@@ -267,8 +319,8 @@ TEST(LyricWriters, AssReadsAsAKaraokeFileWithAJapaneseFont) {
   ASSERT_EQ(dialogues.size(), 1U);
   auto dialogue = dialogues.front();
   EXPECT_EQ(dialogue["Start"], "0:00:01.00");
-  EXPECT_EQ(dialogue["End"], "0:00:01.15");
-  EXPECT_EQ(dialogue["Text"], "{\\k5}a{\\k5},{\\k5}b") << "the Text field is the rest of the line";
+  EXPECT_EQ(dialogue["End"], "0:00:06.10");
+  EXPECT_EQ(dialogue["Text"], "{\\k5}a{\\k5},{\\k5}b{\\k495}") << "the Text field is the rest of the line";
   ASSERT_EQ(styles.count(dialogue["Style"]), 1U) << "the dialogue's style " << dialogue["Style"] << " is defined";
   EXPECT_EQ(styles[dialogue["Style"]]["Fontname"], "Noto Sans CJK JP");
 }
