@@ -5,11 +5,13 @@
 // host shows it; the reverse mode, the late-line report and the lyric files all read the
 // time from it, so they cannot disagree.
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
 #include "timing/bracket_text.h"
 #include "timing/code_units.h"
+#include "timing/find_code_unit.h"
 #include "timing/millis.h"
 #include "timing/script_timing.h"
 
@@ -64,6 +66,8 @@ class ElementClock {
 
   // Where the next element starts.
   std::size_t position() const { return s_; }
+  // When the host shows the next element.
+  Millis time() const { return t_ < 0 ? 0 : t_; }
 
   // The element at the position, with its moments; the clock moves past it. The
   // position must lie within the text.
@@ -89,12 +93,32 @@ class ElementClock {
   // is one display unit. A surrogate pair across `limit` is left whole for the next step,
   // but at least one element is passed. The position must lie before `limit` and hold no
   // backslash.
-  void SkipPlainText(std::size_t limit);
+  void SkipPlainText(std::size_t limit) {
+    if (t_ < 0) t_ = 0;
+    const std::u16string_view text = text_.text();
+    std::size_t runEnd = std::min(FindCodeUnit(text.substr(0, limit), u'\\', s_), limit);
+    // A surrogate pair across the step's end is one element, left for the next step,
+    // unless it is the first.
+    if (PairStartsAt(text, runEnd - 1) && --runEnd == s_) runEnd += 2;
+    // The speed is never negative, so no time within the run falls below 0.
+    t_ = SaturatingAdd(t_, SaturatingMul(runEnd - s_, masSpeed_));
+    s_ = runEnd;
+  }
 
  private:
   // The time after the tag of `length` code units at `start`, which the tag check that
   // found it has just classed.
-  Millis PassTag(std::size_t start, std::size_t length) const;
+  Millis PassTag(std::size_t start, std::size_t length) const {
+    // A tag alone is one display unit, or none when it takes no display time; the unit is
+    // counted before its wait, as the reverse mode has always added them.
+    const Millis t = SaturatingAdd(t_, timing_.LastTagNW() ? 0 : masSpeed_);
+    const std::u16string_view tag = text_.text().substr(start, length);
+    // Of the short tags only «\w» and a digit waits: 50 ms a step beyond its unit. A
+    // longer one may be a wait or hold one.
+    if (length == 3 && tag[1] == u'w') return SaturatingAdd(t, Millis{tag[2] - u'0'} * 50 - masSpeed_);
+    if (length > 3) return SaturatingAdd(t, timing_.InnerWait(tag));
+    return t;
+  }
 
   ScriptTiming& timing_;
   BracketText& text_;

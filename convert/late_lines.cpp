@@ -10,7 +10,6 @@
 #include "convert/result_limit.h"
 #include "timing/bracket_text.h"
 #include "timing/code_units.h"
-#include "timing/find_code_unit.h"
 #include "timing/script_timing.h"
 #include "timing/time_tag.h"
 
@@ -43,11 +42,12 @@ class ScriptLineWalk {
   }
 
   // The stamp of the first element at or after `from`, and before `end`, that is no tag;
-  // the walk goes on after it.
+  // the elements before it are passed, a character is not.
   std::optional<Millis> FirstCharacter(std::size_t from, std::size_t end) {
     for (std::size_t s = clock_.position(); s + 1 < script_.size() && !CrLfAt(script_, s) && s < end;
          s = clock_.position()) {
-      if (s < from && script_[s] != u'\\') {
+      if (script_[s] != u'\\') {
+        if (s >= from) return clock_.time();
         // Plain text before `from` costs one search instead of an element at a time.
         clock_.SkipPlainText(std::min(from, end));
         continue;
