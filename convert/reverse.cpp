@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <tuple>
 
 #include "convert/conversion.h"
 #include "convert/elements.h"
@@ -66,15 +67,18 @@ class ResultCursor {
       return;
     }
     char16_t* at = block_.data() + used_;
-    const char16_t* from = sameTag ? block_.data() + tagAt_ : tag.chars.data();
+    const std::size_t tagAt = tagAt_;
     tagTime_ = time;
     tagAt_ = used_;
     tagSize_ = tagSize;
-    // Tags below 100 minutes, nearly all of them, are copied at a length known here.
-    if (tagSize == kTimeTagLength) {
-      std::memcpy(at, from, kTimeTagLength * sizeof(char16_t));
+    if (!sameTag) {
+      // A new tag is copied whole, at a length known here: the block has room beyond its
+      // end for the unused rest, which the element and the lines after it write over.
+      std::memcpy(at, tag.chars.data(), sizeof(tag.chars));
+    } else if (tagSize == kTimeTagLength) {
+      std::memcpy(at, block_.data() + tagAt, kTimeTagLength * sizeof(char16_t));
     } else {
-      std::copy_n(from, tagSize, at);
+      std::copy_n(block_.data() + tagAt, tagSize, at);
     }
     at += tagSize;
     if (element.size() == 1) {
@@ -126,7 +130,7 @@ class ResultCursor {
   Millis tagTime_ = 0;
   std::size_t tagAt_ = kNoTag;  // where the block holds the time tag of tagTime_
   std::size_t tagSize_ = 0;
-  std::array<char16_t, kBlock> block_;
+  std::array<char16_t, kBlock + std::tuple_size_v<decltype(TimeTagText::chars)>> block_;
   std::size_t used_ = 0;
   std::size_t written_ = 0;
   std::size_t limit_;
