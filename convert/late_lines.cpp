@@ -11,7 +11,6 @@
 #include "convert/run_conversion.h"
 #include "timing/bracket_text.h"
 #include "timing/code_units.h"
-#include "timing/find_code_unit.h"
 #include "timing/script_timing.h"
 #include "timing/time_tag.h"
 
@@ -24,10 +23,6 @@ Millis AsWritten(Millis t) {
   return SaturatingAdd(t, 5) / 10 * 10;
 }
 
-bool CrLfAt(std::u16string_view text, std::size_t i) {
-  return i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n';
-}
-
 // Display time of `text` as the forward conversion counts it before a wait.
 Millis DisplayTime(ScriptTiming& timing, std::u16string_view text) {
   return SaturatingAdd(timing.MesLag(text), timing.InnerWait(text));
@@ -38,66 +33,35 @@ Millis DisplayTime(ScriptTiming& timing, std::u16string_view text) {
 class ScriptLineWalk {
  public:
   ScriptLineWalk(ScriptTiming& timing, BracketText& script, int MasSpeed)
-      : timing_(timing), script_(script), masSpeed_(MasSpeed) {}
+      : script_(script.text()), clock_(timing, script, MasSpeed) {}
 
   // Starts over at the script line that begins at `lineStart`; false when no time tag opens it.
   bool Start(std::size_t lineStart) {
-    const std::u16string_view result = script_.text();
-    if (!CheckTTag(result, lineStart)) return false;
-    t_ = ReadTTag(result, lineStart);
-    s_ = lineStart + kTimeTagLength;
+    if (!CheckTTag(script_, lineStart)) return false;
+    clock_.Start(lineStart + kTimeTagLength, ReadTTag(script_, lineStart));
     return true;
   }
 
   // The stamp of the first element at or after `from`, and before `end`, that is no tag;
-  // the elements before it are passed, it is not.
+  // the elements before it are passed, a character is not.
   std::optional<Millis> FirstCharacter(std::size_t from, std::size_t end) {
-    const std::u16string_view result = script_.text();
-    while (s_ + 1 < result.size() && !CrLfAt(result, s_) && s_ < end) {
-      // The reverse mode writes a negative time as 0 and goes on from there.
-      if (t_ < 0) t_ = 0;
-      const Element element = ElementAt(timing_, script_, s_);
-      if (s_ >= from && !element.isTag) return t_;
-      if (result[s_] != u'\\') {
-        // Characters up to the next backslash hold no tag and no wait: a display unit for each
-        // code unit, as MesLag counts them. They are passed in one step up to `from`, so
-        // plain text costs one search instead of an element at a time.
-        const std::size_t limit = std::min(from, end);
-        std::size_t runEnd = std::min(FindCodeUnit(result.substr(0, limit), u'\\', s_), limit);
-        // A surrogate pair across the step's end is one element, passed whole.
-        if (PairStartsAt(result, runEnd - 1)) --runEnd;
-        runEnd = std::max(runEnd, s_ + element.length);
-        t_ = SaturatingAdd(t_, SaturatingMul(runEnd - s_, masSpeed_));
-        s_ = runEnd;
+    for (std::size_t s = clock_.position(); s + 1 < script_.size() && !CrLfAt(script_, s) && s < end;
+         s = clock_.position()) {
+      if (script_[s] != u'\\') {
+        if (s >= from) return clock_.time();
+        // Plain text before `from` costs one search instead of an element at a time.
+        clock_.SkipPlainText(std::min(from, end));
         continue;
       }
-      const std::u16string_view text = result.substr(s_, element.length);
-      if (element.isTag) {
-        // A tag alone is one display unit, or none when it takes no display time: the tag
-        // check that found it has told which. Only «\w» and a digit among the short tags
-        // waits; a longer one may be a wait or hold one.
-        t_ = SaturatingAdd(t_, timing_.LastTagNW() ? 0 : masSpeed_);
-        if (element.length == 3 && text[1] == u'w') {
-          // «\w» and a digit, the form long waits are written in: 50 ms a step beyond its unit.
-          t_ = SaturatingAdd(t_, Millis{text[2] - u'0'} * 50 - masSpeed_);
-        } else if (element.length > 3) {
-          t_ = SaturatingAdd(t_, timing_.InnerWait(text));
-        }
-      } else {
-        // A backslash that opens no tag, alone or escaped «\\», shows as one character.
-        t_ = SaturatingAdd(t_, masSpeed_);
-      }
-      s_ += element.length;
+      const TimedElement element = clock_.Next();
+      if (s >= from && !element.element.isTag) return element.shown;
     }
     return std::nullopt;
   }
 
  private:
-  ScriptTiming& timing_;
-  BracketText& script_;
-  Millis masSpeed_;
-  Millis t_ = 0;
-  std::size_t s_ = 0;
+  std::u16string_view script_;
+  ElementClock clock_;
 };
 
 }  // namespace

@@ -44,21 +44,13 @@ std::optional<LyricIdTag> ReadIdComment(std::u16string_view line) {
   return LyricIdTag{key, line.substr(colon + 1)};
 }
 
-// The elements the reverse mode's second stage takes out of its result: waits and «\_q».
-bool IsWaitOrNoWait(std::u16string_view tag) {
-  return tag.starts_with(u"\\w") || tag.starts_with(u"\\_w") || tag.starts_with(u"\\_q");
-}
-
-bool IsCrLfAt(std::u16string_view text, std::size_t i) {
-  return i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n';
-}
-
 class Walk {
  public:
   Walk(std::u16string_view script, const ConvertOptions& options)
       : script_(script),
         brackets_(script),
         timing_(options.MasSpeed, options.TagNW),
+        clock_(timing_, brackets_, options.MasSpeed),
         budget_(ResultLimit(script.size())) {}
 
   LyricSheet Read() {
@@ -80,7 +72,7 @@ class Walk {
   // Where the line that starts at `start` ends: its CR LF, or the text's end.
   std::size_t LineAt(std::size_t start) const {
     for (std::size_t cr = FindCodeUnit(script_, u'\r', start); cr != npos; cr = FindCodeUnit(script_, u'\r', cr + 1)) {
-      if (IsCrLfAt(script_, cr)) return cr;
+      if (CrLfAt(script_, cr)) return cr;
     }
     return script_.size();
   }
@@ -105,17 +97,14 @@ class Walk {
       sheet_.lines.push_back(std::move(current));
       current = DisplayLine{0, 0, {}, false};
     };
-    while (s < script_.size() && !IsCrLfAt(script_, s)) {
-      const Element found = ElementAt(timing_, brackets_, s);
-      const std::u16string_view element = script_.substr(s, found.length);
-      s += found.length;
-      Spend(found.length + kTimeTagLength + 2);
-      if (t < 0) t = 0;
-      const Millis shown = t;
-      const Millis cost = SaturatingAdd(timing_.MesLag(element), timing_.InnerWait(element));
-      t = SaturatingAdd(t, cost);
+    clock_.Start(s, t);
+    while (clock_.position() < script_.size() && !CrLfAt(script_, clock_.position())) {
+      const TimedElement found = clock_.Next();
+      const std::u16string_view element = script_.substr(found.start, found.element.length);
+      Spend(found.element.length + kTimeTagLength + 2);
+      const Millis shown = found.shown;
 
-      if (found.isTag) {
+      if (found.element.isTag) {
         if (IsWaitOrNoWait(element) && shown < kFirstUnwritableTime) continue;
         if (!current.texts.empty() && !endKnown) {
           current.end = shown;
@@ -130,7 +119,8 @@ class Walk {
       // An escaped backslash «\\» shows as one.
       current.texts.push_back({time, element == u"\\\\" ? element.substr(0, 1) : element});
       endKnown = false;
-      current.end = SaturatingAdd(time, cost);
+      // Held back with its text, the element takes as long to show from there.
+      current.end = SaturatingAdd(found.after, time - shown);
     }
     close();
     Spend(2);
@@ -139,6 +129,7 @@ class Walk {
   std::u16string_view script_;
   BracketText brackets_;
   ScriptTiming timing_;
+  ElementClock clock_;
   std::size_t budget_;
   LyricSheet sheet_;
 };

@@ -34,6 +34,14 @@ TEST(ReverseConversion, AnExplodingResultStopsInsteadOfExhaustingMemory) {
   EXPECT_NO_THROW(RunConversion(small, test::kReverse));
 }
 
+TEST(ReverseConversion, AnElementLongerThanTheWriterBlockIsWrittenWholeAndTheBoundIsExact) {
+  const std::u16string tag = u"\\s[" + std::u16string(5000, u'x') + u"]";
+  const std::u16string input = u"//lyrics\r\n[00:01:00]" + tag + u"b\r\n";
+  const std::u16string expected = u"//lyrics\r\n[00:01:00]" + tag + u"\r\n[00:01:00]b\r\n\r\n";
+  EXPECT_EQ(test::Visible(Conversion(test::kReverse, expected.size()).Reverse(input)), test::Visible(expected));
+  EXPECT_THROW(Conversion(test::kReverse, expected.size() - 1).Reverse(input), ConversionTooLarge);
+}
+
 TEST(Seikei, DropsOnlyWaitAndNoWaitElementLines) {
   Conversion conversion(test::kReverse, ResultLimit(0));
   const std::u16string_view input =
