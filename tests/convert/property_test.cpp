@@ -243,6 +243,40 @@ TEST(Properties, ForwardThenReverseShowsEveryLineAtItsTime) {
   std::printf("%d cases, %d lyric lines timed\n", kCases, linesChecked);
 }
 
+// Closes a generated block with its empty line, and now and then a comment line after it;
+// `number` counts the lines written.
+void EndBlock(Generator& g, std::u16string& text, std::size_t& number) {
+  text += u"\r\n";
+  ++number;
+  if (g.OneIn(3)) {
+    text += u"//comment\r\n";
+    ++number;
+  }
+}
+
+// A generated text converted forward, that result reversed, and the text's late-line report.
+struct ForwardAndBack {
+  LateLineReport report;
+  std::vector<std::int64_t> stamps;  // the reverse mode's stamp of every element, in order
+  std::string context;               // the case and both results, for a failure
+};
+
+ForwardAndBack ConvertForwardAndBack(std::uint32_t seed, int index, std::u16string_view text,
+                                     const ConvertOptions& options) {
+  ConvertOptions reverse = options;
+  reverse.ReverseMode = true;
+  const std::u16string forward = RunConversion(text, options);
+  const std::u16string back = RunConversion(forward, reverse);
+  ForwardAndBack converted{FindLateLines(text, options),
+                           {},
+                           Describe(seed, index, text, options) + "\nforward «" + test::Visible(forward) +
+                               "»\nreverse «" + test::Visible(back) + "»"};
+  for (const std::u16string_view line : SplitCrLf(back)) {
+    if (const auto time = LeadingTime(line)) converted.stamps.push_back(*time);
+  }
+  return converted;
+}
+
 // The late-line report agrees with the reverse mode: for every lyric line, the time the
 // reverse mode stamps on its first visible character in the forward result is the shown
 // time the report gives, and the report holds exactly the lines stamped after their tag.
@@ -284,26 +318,10 @@ TEST(Properties, LateLinesAreTheLinesTheReverseModeStampsLate) {
         text += u"\r\n";
         lines.push_back(expected);
       }
-      text += u"\r\n";
-      ++number;
-      if (g.OneIn(3)) {
-        text += u"//comment\r\n";
-        ++number;
-      }
+      EndBlock(g, text, number);
     }
 
-    ConvertOptions reverse = options;
-    reverse.ReverseMode = true;
-    const std::u16string forward = RunConversion(text, options);
-    const std::u16string back = RunConversion(forward, reverse);
-    const LateLineReport report = FindLateLines(text, options);
-    const std::string context = Describe(seed, index, text, options) + "\nforward «" + test::Visible(forward) +
-                                "»\nreverse «" + test::Visible(back) + "»";
-
-    std::vector<std::int64_t> stamps;
-    for (const std::u16string_view line : SplitCrLf(back)) {
-      if (const auto time = LeadingTime(line)) stamps.push_back(*time);
-    }
+    const auto [report, stamps, context] = ConvertForwardAndBack(seed, index, text, options);
     ASSERT_EQ(stamps.size(), elements) << context;
     std::size_t next = 0;  // the next reported line
     std::size_t timed = 0;
@@ -377,26 +395,10 @@ TEST(Properties, ADelayRunsOnOnlyAsFarAsTheGapsAfterItFailToAbsorbIt) {
         text += u"\r\n";
         lines.push_back(expected);
       }
-      text += u"\r\n";
-      ++number;
-      if (g.OneIn(3)) {
-        text += u"//comment\r\n";
-        ++number;
-      }
+      EndBlock(g, text, number);
     }
 
-    ConvertOptions reverse = options;
-    reverse.ReverseMode = true;
-    const std::u16string forward = RunConversion(text, options);
-    const std::u16string back = RunConversion(forward, reverse);
-    const LateLineReport report = FindLateLines(text, options);
-    const std::string context = Describe(seed, index, text, options) + "\nforward «" + test::Visible(forward) +
-                                "»\nreverse «" + test::Visible(back) + "»";
-
-    std::vector<std::int64_t> stamps;
-    for (const std::u16string_view line : SplitCrLf(back)) {
-      if (const auto time = LeadingTime(line)) stamps.push_back(*time);
-    }
+    const auto [report, stamps, context] = ConvertForwardAndBack(seed, index, text, options);
     ASSERT_EQ(stamps.size(), elements) << context;
     std::size_t next = 0;  // the next reported line
     std::int64_t lateBefore = 0;
