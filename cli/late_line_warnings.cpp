@@ -23,6 +23,19 @@ std::string MomentText(Millis ms) {
   return tag;
 }
 
+// Why the line is late, in the figures that add up to its lateness: the text before it
+// overruns the gap, or the delay of the line before it runs on, less what the gap's slack
+// absorbs when the waits catch up (all of it carried when they do not).
+std::string Reason(const LateLine& line) {
+  if (line.carried == 0) {
+    return "the text before it takes " + WithThousands(line.textBefore) + " ms to show; the gap is " +
+           WithThousands(line.gap) + " ms";
+  }
+  return "the line before it is shown " + WithThousands(line.carried) + " ms late" +
+         (line.caughtUp ? "" : ", not caught up,") + " and its text takes " + WithThousands(line.textBefore) +
+         " ms to show in a gap of " + WithThousands(line.gap) + " ms";
+}
+
 }  // namespace
 
 std::string WithThousands(Millis ms) {
@@ -49,8 +62,7 @@ std::vector<std::string> LateLineWarnings(const LateLineReport& report) {
     const Millis late = Lateness(line);
     most = std::max(most, late);
     warnings.push_back("warning: line " + std::to_string(line.line) + ": " + TagText(line.tagTime) + " is shown at " +
-                       MomentText(line.shownTime) + ", " + WithThousands(late) + " ms late (the text before it takes " +
-                       WithThousands(line.textBefore) + " ms to show; the gap is " + WithThousands(line.gap) + " ms)");
+                       MomentText(line.shownTime) + ", " + WithThousands(late) + " ms late (" + Reason(line) + ")");
   }
   if (!report.late.empty()) {
     warnings.push_back("warning: " + std::to_string(report.late.size()) + " of " + std::to_string(report.timedLines) +

@@ -22,6 +22,7 @@ struct JoinedLine {
   std::size_t textStart;   // where the text after its time tag starts in the result
   std::size_t textLength;  // that text's length
   bool followsLine;        // joined right after the time-tagged line before it, with a wait between
+  Millis late;             // how late the waits before it show it: the delay no gap of its block absorbed
 };
 
 class Conversion {
@@ -30,7 +31,8 @@ class Conversion {
   Conversion(const ConvertOptions& options, std::size_t resultLimit);
 
   // --- forward.cpp: the forward conversion ---
-  // Each block of time-tagged lines joined into one script line with waits between.
+  // Each block of time-tagged lines joined into one script line with waits between; with
+  // CatchUp a wait is shortened by what the line before it is shown late.
   std::u16string Convert(std::u16string_view Tin);
   // Convert, noting in `joined` where each time-tagged line's text went in the result.
   std::u16string Convert(std::u16string_view Tin, std::vector<JoinedLine>& joined);
@@ -59,7 +61,8 @@ class Conversion {
   std::u16string AddQTag(std::u16string Txt) const;
 
  private:
-  void AppendWait(BoundedText& out, std::u16string_view Nakami, Millis s0, Millis s1);
+  // The wait tags for a wait of W milliseconds; nothing when W is 0 or less.
+  void AppendWait(BoundedText& out, Millis W) const;
   std::u16string ConvertNoting(std::u16string_view Tin, std::vector<JoinedLine>* joined);
 
   ConvertOptions options_;

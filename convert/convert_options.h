@@ -1,5 +1,6 @@
 #pragma once
-// The settings of one conversion, as the window's controls give them.
+// The settings of one conversion, as the window's controls give them; the window has no
+// control for CatchUp and always converts with it.
 
 namespace mirelune {
 
@@ -11,6 +12,7 @@ struct ConvertOptions {
   bool TagNW = true;         // no-wait tags take no display time
   bool ReverseMode = false;  // explode script lines into time-tagged elements
   bool OmakeMode = false;    // segment plain lyrics into pieces; wins over ReverseMode
+  bool CatchUp = true;       // a late line's delay is taken out of the next waits of its block
 };
 
 }  // namespace mirelune

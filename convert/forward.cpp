@@ -4,6 +4,7 @@
 
 #include "convert/conversion.h"
 #include "convert/lines.h"
+#include "timing/millis.h"
 #include "timing/time_tag.h"
 
 namespace mirelune {
@@ -32,6 +33,9 @@ std::u16string Conversion::ConvertNoting(std::u16string_view Tin, std::vector<Jo
   // Set at the start and by an empty line after a block: the next block opens with its time tag.
   bool blockStart = true;
   bool afterWait = false;
+  // How late the waits so far start the current line's text after its time tag. A block's
+  // first line opens its script line at its own tag, so every block starts on time.
+  Millis late = 0;
   std::size_t index = 0;
   for (auto line = LineAt(Tin, 0); line; line = LineAt(Tin, line->next()), ++index) {
     if (CheckTTag(Tin, line->start)) {
@@ -40,13 +44,20 @@ std::u16string Conversion::ConvertNoting(std::u16string_view Tin, std::vector<Jo
         out.append(Tin.substr(line->start, kTimeTagLength));
         blockStart = false;
       }
-      if (joined) joined->push_back({index, out.size(), T.size(), afterWait});
+      if (joined) joined->push_back({index, out.size(), T.size(), afterWait, late});
       out.append(T);
       afterWait = CheckTTag(Tin, line->next());
       if (afterWait) {
-        AppendWait(out, T, ReadTTag(Tin, line->start), ReadTTag(Tin, line->next()));
+        const Millis slack = timing_.WaitTime(T, ReadTTag(Tin, line->start), ReadTTag(Tin, line->next()));
+        // Catching up, the gap's slack first absorbs the delay, so a late line delays the next
+        // only by what its gap could not absorb, and a long gap puts the block back on time.
+        const Millis W = options_.CatchUp ? SaturatingSub(slack, late) : slack;
+        AppendWait(out, W);
+        const Millis overrun = W < 0 ? SaturatingSub(0, W) : 0;
+        late = options_.CatchUp ? overrun : SaturatingAdd(late, overrun);
       } else {
         out.append(u"\r\n");
+        late = 0;
       }
     } else if (!blockStart && line->empty()) {
       // The empty line that closes a block is dropped.
@@ -60,12 +71,11 @@ std::u16string Conversion::ConvertNoting(std::u16string_view Tin, std::vector<Jo
 
 std::u16string Conversion::Wait(std::u16string_view Nakami, Millis s0, Millis s1) {
   BoundedText out(resultLimit_);
-  AppendWait(out, Nakami, s0, s1);
+  AppendWait(out, timing_.WaitTime(Nakami, s0, s1));
   return std::move(out).take();
 }
 
-void Conversion::AppendWait(BoundedText& out, std::u16string_view Nakami, Millis s0, Millis s1) {
-  const Millis W = timing_.WaitTime(Nakami, s0, s1);
+void Conversion::AppendWait(BoundedText& out, Millis W) const {
   if (W <= 0) return;
   if (options_.NomalWait) {
     // Steps of 50 ms, 25 ms rounding up: as many «\w9» as fit, then one «\w» for the rest.

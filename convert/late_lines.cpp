@@ -105,13 +105,15 @@ LateLineReport LateLinesOf(std::u16string_view text, std::u16string_view result,
         walking ? walk.FirstCharacter(line.textStart, line.textStart + line.textLength) : std::nullopt;
     if (!shown) continue;
     ++report.timedLines;
-    LateLine late{inputIndex + 1, tag, *shown, 0, 0};
+    LateLine late{inputIndex + 1, tag, *shown, 0, 0, 0, options.CatchUp};
     if (Lateness(late) <= 0) continue;
-    // What the author compares: the text before against the gap, counted only for late lines.
+    // What the author compares: the text before, and the delay the line before brings, against
+    // the gap; counted only for late lines.
     if (line.followsLine) {
       const JoinedLine& before = joined[k - 1];
       late.textBefore = DisplayTime(timing, result.substr(before.textStart, before.textLength));
       late.gap = SaturatingSub(tag, tagBefore);
+      late.carried = before.late;
     } else {
       late.textBefore = DisplayTime(timing, timing.HeadTag(result.substr(line.textStart, line.textLength)));
     }

@@ -2,7 +2,9 @@
 // Lyric lines the host shows late. The forward conversion makes each line appear at its
 // time tag by waiting for the gap between two tags less the time the text before takes
 // to show; when that text takes longer than the gap there is no wait to shorten, and the
-// line, with the rest of its script line after it, follows late.
+// line, with the rest of its script line after it, follows late. Catching up, the next
+// waits of the block are shortened by the delay until a gap's slack has absorbed it;
+// without, every later line of the block keeps it.
 
 #include <cstddef>
 #include <string_view>
@@ -15,12 +17,14 @@
 namespace mirelune {
 
 struct LateLine {
-  std::size_t line;   // the input line, from 1
-  Millis tagTime;     // its time tag, as the input writes it
-  Millis shownTime;   // when the host shows its first character, as the reverse mode stamps it
-  Millis textBefore;  // display time of the previous time-tagged line's text in the same script
-                      // line, or, for a script line's first line, of the tags that open it
-  Millis gap;         // its tag less the previous line's tag (0 for a script line's first line)
+  std::size_t line;      // the input line, from 1
+  Millis tagTime;        // its time tag, as the input writes it
+  Millis shownTime;      // when the host shows its first character, as the reverse mode stamps it
+  Millis textBefore;     // display time of the previous time-tagged line's text in the same script
+                         // line, or, for a script line's first line, of the tags that open it
+  Millis gap;            // its tag less the previous line's tag (0 for a script line's first line)
+  Millis carried = 0;    // how late the waits show the previous line, a delay that runs on into the gap
+  bool caughtUp = true;  // the waits of its block are shortened by such delays (ConvertOptions::CatchUp)
 };
 
 struct LateLineReport {

@@ -35,9 +35,10 @@ class ConversionTooLarge : public std::length_error {
 //   tags) unless waits fill the lines, which leaves too few lines to come close.
 // - Forward with «\w» waits, 54,602,742. «[00:00:00]» CR LF and «[99:59:99]» CR LF in
 //   turn, 2,730 lines in one block: every other line waits 5,999,990 ms, written as
-//   13,333 «\w9» and a «\w3» (40,002 units). No wait can be longer: the text before a
-//   wait only shortens it, and a tag that the correction moves earlier is paid for by
-//   the display time it moves by.
+//   13,333 «\w9» and a «\w3» (40,002 units), without catching up (which would take
+//   each backward tag's delay out of the next wait). No wait can be longer: the text
+//   before a wait only shortens it, a delay caught up shortens it too, and a tag that the
+//   correction moves earlier is paid for by the display time it moves by.
 // Segmenting writes at most a few units per input unit; the header stage adds one line.
 // The floor, 150 Mi, leaves 8% above the largest; the 32 times the input above it keeps
 // every longer ordinary text within reach while stopping the square growth of longer

@@ -45,8 +45,9 @@ class FuzzBytes {
   std::size_t pos_ = 0;
 };
 
-// All seven conversion settings from two bytes: the message speed (every value from 0 to
-// 200 is reachable) and one bit per flag.
+// All eight conversion settings from two bytes: the message speed (every value from 0 to
+// 200 is reachable) and one bit per flag. CatchUp's bit is set to turn it off, so that the
+// seeds written before it existed still convert with the default.
 inline ConvertOptions ReadOptions(FuzzBytes& bytes) {
   ConvertOptions options;
   options.MasSpeed = bytes.Byte() % 201;
@@ -57,13 +58,15 @@ inline ConvertOptions ReadOptions(FuzzBytes& bytes) {
   options.TagNW = flags & 8;
   options.ReverseMode = flags & 16;
   options.OmakeMode = flags & 32;
+  options.CatchUp = (flags & 64) == 0;
   return options;
 }
 
 // The two option bytes that ReadOptions reads back as `options`, for writing seeds.
 inline std::string OptionBytes(const ConvertOptions& options) {
   const int flags = (options.QTag ? 1 : 0) | (options.NomalWait ? 2 : 0) | (options.CTT ? 4 : 0) |
-                    (options.TagNW ? 8 : 0) | (options.ReverseMode ? 16 : 0) | (options.OmakeMode ? 32 : 0);
+                    (options.TagNW ? 8 : 0) | (options.ReverseMode ? 16 : 0) | (options.OmakeMode ? 32 : 0) |
+                    (options.CatchUp ? 0 : 64);
   return {static_cast<char>(options.MasSpeed), static_cast<char>(flags)};
 }
 

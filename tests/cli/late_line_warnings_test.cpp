@@ -9,16 +9,33 @@ namespace mirelune::cli {
 namespace {
 
 TEST(CliLateLineWarnings, OneLinePerLateLineThenTheSummary) {
-  LateLineReport report;
-  report.late = {{14, 62300, 62500, 1000, 800}, {15, 63000, 63424, 1234567, 0}};
-  report.timedLines = 48;
-  const std::vector<std::string> expected = {
-      "warning: line 14: [01:02:30] is shown at 01:02.50, 200 ms late (the text before it takes 1,000 ms to show; "
-      "the gap is 800 ms)",
-      "warning: line 15: [01:03:00] is shown at 01:03.42, 420 ms late (the text before it takes 1,234,567 ms to "
-      "show; the gap is 0 ms)",
-      "warning: 2 of 48 lines are shown late, at most 420 ms",
+  struct Row {
+    LateLine late;
+    std::string warning;
   };
+  const Row rows[] = {
+      {{14, 62300, 62500, 1000, 800},
+       "warning: line 14: [01:02:30] is shown at 01:02.50, 200 ms late (the text before it takes 1,000 ms to show; "
+       "the gap is 800 ms)"},
+      {{15, 63000, 63424, 1234567, 0},
+       "warning: line 15: [01:03:00] is shown at 01:03.42, 420 ms late (the text before it takes 1,234,567 ms to "
+       "show; the gap is 0 ms)"},
+      // A delay from the line before, of which the gap's slack absorbed 400 ms.
+      {{16, 63500, 63700, 400, 800, 600},
+       "warning: line 16: [01:03:50] is shown at 01:03.70, 200 ms late (the line before it is shown 600 ms late and "
+       "its text takes 400 ms to show in a gap of 800 ms)"},
+      // A delay carried whole, since the waits do not catch up.
+      {{17, 64000, 64250, 50, 1200, 250, false},
+       "warning: line 17: [01:04:00] is shown at 01:04.25, 250 ms late (the line before it is shown 250 ms late, not "
+       "caught up, and its text takes 50 ms to show in a gap of 1,200 ms)"},
+  };
+  LateLineReport report{{}, 48};
+  std::vector<std::string> expected;
+  for (const Row& row : rows) {
+    report.late.push_back(row.late);
+    expected.push_back(row.warning);
+  }
+  expected.emplace_back("warning: 4 of 48 lines are shown late, at most 420 ms");
   EXPECT_EQ(LateLineWarnings(report), expected);
   EXPECT_TRUE(LateLineWarnings(LateLineReport{{}, 48}).empty());
 }

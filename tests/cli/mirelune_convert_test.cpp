@@ -207,15 +207,16 @@ TEST(CliMireluneConvert, ConvertsInTheInputsOwnForm) {
 }
 
 TEST(CliMireluneConvert, WarnsOfLateLinesAfterTheResult) {
-  // Line 2 follows a line that takes 1,000 ms in an 800 ms gap; line 3 inherits the delay.
-  const std::string input = "[00:01:00]abcdefghijklmnopqrst\n[00:01:80]x\n[00:03:00]y\n\n[00:04:00]z\n";
-  const std::string output = "[00:01:00]abcdefghijklmnopqrstx\\_w[1150]y\n[00:04:00]z\n";
+  // Line 2 follows a line that takes 1,000 ms in an 800 ms gap; line 3's gap absorbs 50 ms of
+  // the delay, and line 4's the rest.
+  const std::string input = "[00:01:00]abcdefghijklmnopqrst\n[00:01:80]x\n[00:01:90]y\n[00:03:00]z\n\n[00:04:00]w\n";
+  const std::string output = "[00:01:00]abcdefghijklmnopqrstxy\\_w[900]z\n[00:04:00]w\n";
   const std::string warnings =
       "mirelune-convert: warning: line 2: [00:01:80] is shown at 00:02.00, 200 ms late (the text before it takes "
       "1,000 ms to show; the gap is 800 ms)\n"
-      "mirelune-convert: warning: line 3: [00:03:00] is shown at 00:03.20, 200 ms late (the text before it takes "
-      "50 ms to show; the gap is 1,200 ms)\n"
-      "mirelune-convert: warning: 2 of 4 lines are shown late, at most 200 ms\n";
+      "mirelune-convert: warning: line 3: [00:01:90] is shown at 00:02.05, 150 ms late (the line before it is "
+      "shown 200 ms late and its text takes 50 ms to show in a gap of 100 ms)\n"
+      "mirelune-convert: warning: 2 of 5 lines are shown late, at most 200 ms\n";
   struct Row {
     const char* name;
     std::vector<std::string> arguments;

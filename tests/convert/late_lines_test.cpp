@@ -13,7 +13,8 @@ namespace {
 
 std::string Describe(const LateLine& l) {
   return "line " + std::to_string(l.line) + " tag " + std::to_string(l.tagTime) + " shown " +
-         std::to_string(l.shownTime) + " before " + std::to_string(l.textBefore) + " gap " + std::to_string(l.gap);
+         std::to_string(l.shownTime) + " before " + std::to_string(l.textBefore) + " gap " + std::to_string(l.gap) +
+         " carried " + std::to_string(l.carried) + (l.caughtUp ? "" : " not caught up");
 }
 
 std::string Describe(const std::vector<LateLine>& lines) {
@@ -37,10 +38,30 @@ TEST(FindLateLines, ReportsEveryLineShownAfterItsTag) {
        {},
        {{2, 1800, 2000, 1000, 800}},
        2},
-      {"a delay carried over the next line, ended by the next block",
+      {"a delay the next gap absorbs",
        u"[00:01:00]abcdefghijklmnopqrst\r\n[00:01:80]x\r\n[00:03:00]y\r\n\r\n[00:04:00]z\r\n",
        {},
-       {{2, 1800, 2000, 1000, 800}, {3, 3000, 3200, 50, 1200}},
+       {{2, 1800, 2000, 1000, 800}},
+       4},
+      {"a delay the next gap absorbs in part",
+       u"[00:01:00]abcdefghijklmnopqrst\r\n[00:01:80]x\r\n[00:01:90]y\r\n[00:03:00]z\r\n",
+       {},
+       {{2, 1800, 2000, 1000, 800}, {3, 1900, 2050, 50, 100, 200}},
+       4},
+      {"a delay and a text too long for its gap",
+       u"[00:01:00]abcdefghijklmnopqrst\r\n[00:01:80]xyz\r\n[00:01:90]w\r\n",
+       {},
+       {{2, 1800, 2000, 1000, 800}, {3, 1900, 2150, 150, 100, 200}},
+       3},
+      {"a pause line's delay, though the pause is not timed",
+       u"[00:01:00]abcdefghijklmnopqrst\r\n[00:01:50]\r\n[00:01:70]x\r\n",
+       {},
+       {{3, 1700, 2000, 0, 200, 500}},
+       2},
+      {"without catch-up a delay runs on to the end of the block",
+       u"[00:01:00]abcdefghijklmnopqrst\r\n[00:01:80]x\r\n[00:03:00]y\r\n\r\n[00:04:00]z\r\n",
+       {.CatchUp = false},
+       {{2, 1800, 2000, 1000, 800, 0, false}, {3, 3000, 3200, 50, 1200, 200, false}},
        4},
       {"tags that take no time", u"[00:01:00]abc\\h\\s[1]defghijklmnopqrs\r\n[00:02:00]x\r\n", {}, {}, 2},
       {"tags that take time",

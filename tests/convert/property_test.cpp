@@ -2,6 +2,7 @@
 // seeded (MIRELUNE_PROPERTY_SEED overrides the seed), and a failure names the seed, the
 // case and the text, so any case can be replayed.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -55,7 +56,7 @@ class Generator {
 std::string Describe(std::uint32_t seed, int index, std::u16string_view text, const ConvertOptions& o) {
   return "seed " + std::to_string(seed) + ", case " + std::to_string(index) + ", MasSpeed " +
          std::to_string(o.MasSpeed) + (o.NomalWait ? " NomalWait" : "") + (o.CTT ? " CTT" : "") +
-         (o.TagNW ? " TagNW" : "") + ", input «" + test::Visible(text) + "»";
+         (o.TagNW ? " TagNW" : "") + (o.CatchUp ? "" : " no CatchUp") + ", input «" + test::Visible(text) + "»";
 }
 
 std::vector<std::u16string_view> SplitCrLf(std::u16string_view text) {
@@ -242,6 +243,40 @@ TEST(Properties, ForwardThenReverseShowsEveryLineAtItsTime) {
   std::printf("%d cases, %d lyric lines timed\n", kCases, linesChecked);
 }
 
+// Closes a generated block with its empty line, and now and then a comment line after it;
+// `number` counts the lines written.
+void EndBlock(Generator& g, std::u16string& text, std::size_t& number) {
+  text += u"\r\n";
+  ++number;
+  if (g.OneIn(3)) {
+    text += u"//comment\r\n";
+    ++number;
+  }
+}
+
+// A generated text converted forward, that result reversed, and the text's late-line report.
+struct ForwardAndBack {
+  LateLineReport report;
+  std::vector<std::int64_t> stamps;  // the reverse mode's stamp of every element, in order
+  std::string context;               // the case and both results, for a failure
+};
+
+ForwardAndBack ConvertForwardAndBack(std::uint32_t seed, int index, std::u16string_view text,
+                                     const ConvertOptions& options) {
+  ConvertOptions reverse = options;
+  reverse.ReverseMode = true;
+  const std::u16string forward = RunConversion(text, options);
+  const std::u16string back = RunConversion(forward, reverse);
+  ForwardAndBack converted{FindLateLines(text, options),
+                           {},
+                           Describe(seed, index, text, options) + "\nforward «" + test::Visible(forward) +
+                               "»\nreverse «" + test::Visible(back) + "»"};
+  for (const std::u16string_view line : SplitCrLf(back)) {
+    if (const auto time = LeadingTime(line)) converted.stamps.push_back(*time);
+  }
+  return converted;
+}
+
 // The late-line report agrees with the reverse mode: for every lyric line, the time the
 // reverse mode stamps on its first visible character in the forward result is the shown
 // time the report gives, and the report holds exactly the lines stamped after their tag.
@@ -253,7 +288,8 @@ TEST(Properties, LateLinesAreTheLinesTheReverseModeStampsLate) {
   int lateLines = 0;
   int onTime = 0;
   for (int index = 0; index < kCases; ++index) {
-    const ConvertOptions options = g.Options();
+    ConvertOptions options = g.Options();
+    options.CatchUp = !g.OneIn(4);
     struct LineExpected {
       std::size_t number;                  // input line, from 1
       std::int64_t tag;                    // its time tag
@@ -282,26 +318,10 @@ TEST(Properties, LateLinesAreTheLinesTheReverseModeStampsLate) {
         text += u"\r\n";
         lines.push_back(expected);
       }
-      text += u"\r\n";
-      ++number;
-      if (g.OneIn(3)) {
-        text += u"//comment\r\n";
-        ++number;
-      }
+      EndBlock(g, text, number);
     }
 
-    ConvertOptions reverse = options;
-    reverse.ReverseMode = true;
-    const std::u16string forward = RunConversion(text, options);
-    const std::u16string back = RunConversion(forward, reverse);
-    const LateLineReport report = FindLateLines(text, options);
-    const std::string context = Describe(seed, index, text, options) + "\nforward «" + test::Visible(forward) +
-                                "»\nreverse «" + test::Visible(back) + "»";
-
-    std::vector<std::int64_t> stamps;
-    for (const std::u16string_view line : SplitCrLf(back)) {
-      if (const auto time = LeadingTime(line)) stamps.push_back(*time);
-    }
+    const auto [report, stamps, context] = ConvertForwardAndBack(seed, index, text, options);
     ASSERT_EQ(stamps.size(), elements) << context;
     std::size_t next = 0;  // the next reported line
     std::size_t timed = 0;
@@ -326,6 +346,100 @@ TEST(Properties, LateLinesAreTheLinesTheReverseModeStampsLate) {
   std::printf("%d cases, %d late lines, %d on time\n", kCases, lateLines, onTime);
   EXPECT_GT(lateLines, kCases / 10);
   EXPECT_GT(onTime, kCases / 10);
+}
+
+// How late each line is shown follows from how late the line before it was: catching up,
+// that delay plus the time its text takes, less the gap between their tags, or nothing when
+// the gap's slack absorbs it all; without catch-up the delay runs on whole, and only what
+// the text takes beyond the gap is added. So a late line is late only when its text before
+// overruns the gap or a delay runs on past the gap's slack, and the late-line report's
+// figures say exactly that. Each line opens with a visible character, so the correction
+// moves no tag and the line's first element is shown where its text starts; the waits are
+// high precision, since «\w» waits round. Times come from the reverse mode's stamps, which
+// round to 10 ms: each line is checked against the line before it as stamped, within 10 ms.
+TEST(Properties, ADelayRunsOnOnlyAsFarAsTheGapsAfterItFailToAbsorbIt) {
+  const std::uint32_t seed = Seed();
+  Generator g(seed);
+  int lateLines = 0;
+  int caughtUp = 0;  // lines after a late line that are on time again
+  for (int index = 0; index < kCases; ++index) {
+    ConvertOptions options = g.Options();
+    options.NomalWait = false;
+    options.CatchUp = !g.OneIn(3);
+    struct LineExpected {
+      std::size_t number;   // input line, from 1
+      std::int64_t tag;     // its time tag
+      std::size_t element;  // index of its first character among the result's elements
+      std::int64_t cost;    // display time of its text
+      bool opensBlock;      // the first line of its block
+    };
+    std::vector<LineExpected> lines;
+    std::u16string text;
+    std::size_t number = 0;
+    std::size_t elements = 0;
+    const int blocks = g.Between(1, 3);
+    for (int block = 0; block < blocks; ++block) {
+      const int count = g.Between(1, 6);
+      std::int64_t time = std::int64_t{10} * g.Between(0, 6000);
+      for (int line = 0; line < count; ++line) {
+        time += std::int64_t{10} * g.Between(0, 150);
+        text += TimeTagFor(time);
+        LineExpected expected{++number, time, elements, 0, line == 0};
+        const int pieces = g.Between(0, 6);
+        const Piece* piece = &kPieces[g.Between(0, 8)];  // a visible character first
+        for (int k = 0; k <= pieces; ++k, piece = &g.Pick(kPieces)) {
+          text += piece->text;
+          expected.cost += piece->cost(options);
+          if (!piece->dropped()) ++elements;
+        }
+        text += u"\r\n";
+        lines.push_back(expected);
+      }
+      EndBlock(g, text, number);
+    }
+
+    const auto [report, stamps, context] = ConvertForwardAndBack(seed, index, text, options);
+    ASSERT_EQ(stamps.size(), elements) << context;
+    std::size_t next = 0;  // the next reported line
+    std::int64_t lateBefore = 0;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const LineExpected& line = lines[k];
+      const std::int64_t late = stamps[line.element] - line.tag;
+      std::int64_t expected = 0;
+      if (!line.opensBlock) {
+        const std::int64_t overrun = lines[k - 1].cost - (line.tag - lines[k - 1].tag);
+        expected = options.CatchUp ? std::max<std::int64_t>(lateBefore + overrun, 0)
+                                   : lateBefore + std::max<std::int64_t>(overrun, 0);
+      }
+      EXPECT_LE(std::abs(late - expected), 10)
+          << "line " << line.number << " is shown " << late << " ms late, not " << expected << "\n"
+          << context;
+      if (!line.opensBlock && lateBefore > 10 && late <= 0) ++caughtUp;
+      lateBefore = late;
+
+      if (next == report.late.size() || report.late[next].line != line.number) continue;
+      const LateLine& reported = report.late[next++];
+      ++lateLines;
+      // The warning's figures: the delay it names is the one the line before is shown with,
+      // and with the text and the gap it adds up to the lateness.
+      std::int64_t figures = reported.textBefore - reported.gap;
+      if (!line.opensBlock) {
+        EXPECT_LE(std::abs(reported.carried - (stamps[lines[k - 1].element] - lines[k - 1].tag)), 5)
+            << "line " << line.number << " carries " << reported.carried << " ms\n"
+            << context;
+        figures =
+            reported.caughtUp ? reported.carried + figures : reported.carried + std::max<std::int64_t>(figures, 0);
+      }
+      EXPECT_EQ(reported.caughtUp, options.CatchUp) << context;
+      EXPECT_EQ(Lateness(reported), (figures + 5) / 10 * 10)
+          << "line " << line.number << ": the figures make " << figures << " ms\n"
+          << context;
+    }
+    EXPECT_EQ(next, report.late.size()) << "lines reported that are not late\n" << context;
+  }
+  std::printf("%d cases, %d late lines, %d on time again after a late line\n", kCases, lateLines, caughtUp);
+  EXPECT_GT(lateLines, kCases / 10);
+  EXPECT_GT(caughtUp, kCases / 20);
 }
 
 // The segmenting mode cuts lyric lines into pieces and loses no character: the pieces of

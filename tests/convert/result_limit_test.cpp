@@ -75,6 +75,8 @@ TEST(ResultLimit, CoversTheLargestResultsWithinTheDesign) {
   const std::u16string openBrackets = filled(u"[99:59:99]aaaaaaaaaaa\\j[\r\n", u"]");
   ConvertOptions normalWait;
   normalWait.NomalWait = true;
+  // Catching up, each backward tag's delay would take the next 99-minute wait back.
+  normalWait.CatchUp = false;
   const std::u16string longWaits = filled(u"[00:00:00]\r\n[99:59:99]\r\n", u"");
 
   struct Row {
