@@ -1,22 +1,19 @@
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "convert/conversion.h"
 #include "convert/lines.h"
+#include "timing/decimal.h"
 #include "timing/time_tag.h"
 
 namespace mirelune {
 namespace {
 
 // The high-precision wait tag «\_w[W]» for a wait W above 0.
-std::u16string_view HighPrecisionWait(Millis W, std::array<char16_t, 32>& buffer) {
-  std::size_t start = buffer.size();
-  buffer[--start] = u']';
-  for (auto rest = static_cast<std::uint64_t>(W); rest > 0; rest /= 10)
-    buffer[--start] = static_cast<char16_t>(u'0' + rest % 10);
-  for (const char16_t c : std::u16string_view(u"[w_\\")) buffer[--start] = c;
-  return {buffer.data() + start, buffer.size() - start};
+void AppendHighPrecisionWait(BoundedText& out, Millis W) {
+  out.append(u"\\_w[");
+  out.append(Decimal(static_cast<std::uint64_t>(W)).view());
+  out.append(u']');
 }
 
 }  // namespace
@@ -77,8 +74,7 @@ void Conversion::AppendWait(BoundedText& out, std::u16string_view Nakami, Millis
     }
     return;
   }
-  std::array<char16_t, 32> buffer;
-  out.append(HighPrecisionWait(W, buffer));
+  AppendHighPrecisionWait(out, W);
 }
 
 }  // namespace mirelune

@@ -1,6 +1,7 @@
 #include "formats/ass_writer.h"
 
 #include "formats/lrc_time.h"
+#include "timing/decimal.h"
 
 namespace mirelune::formats {
 namespace {
@@ -26,7 +27,7 @@ constexpr std::u16string_view kHead =
 
 // H:MM:SS.cc for a time in whole centiseconds.
 void AppendAssTime(std::u16string& out, Millis centiseconds) {
-  AppendDecimal(out, centiseconds / 360000, 1);
+  AppendDecimal(out, centiseconds / 360000);
   out.push_back(u':');
   AppendDecimal(out, centiseconds / 6000 % 60, 2);
   out.push_back(u':');
@@ -65,7 +66,7 @@ std::u16string WriteAss(const LyricSheet& sheet) {
       const Millis from = NearestCentiseconds(line.texts[i].time);
       const Millis to = i + 1 < line.texts.size() ? NearestCentiseconds(line.texts[i + 1].time) : end;
       out.append(u"{\\k");
-      AppendDecimal(out, to - from, 1);
+      AppendDecimal(out, to - from);
       out.push_back(u'}');
       AppendEscaped(out, line.texts[i].text);
     }

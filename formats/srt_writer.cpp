@@ -1,6 +1,6 @@
 #include "formats/srt_writer.h"
 
-#include "formats/lrc_time.h"
+#include "timing/decimal.h"
 
 namespace mirelune::formats {
 namespace {
@@ -21,7 +21,7 @@ std::u16string WriteSrt(const LyricSheet& sheet) {
   std::u16string out;
   for (std::size_t i = 0; i < sheet.lines.size(); ++i) {
     const DisplayLine& line = sheet.lines[i];
-    AppendDecimal(out, static_cast<Millis>(i + 1), 1);
+    AppendDecimal(out, i + 1);
     out.append(u"\r\n");
     AppendSrtTime(out, line.start);
     out.append(u" --> ");

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "timing/code_units.h"
+#include "timing/decimal.h"
 
 namespace mirelune {
 namespace {
@@ -16,18 +17,8 @@ Millis TwoDigitField(std::u16string_view text, std::size_t i) { return DigitAt(t
 
 // A field written with at least two digits.
 void AppendField(TimeTagText& tag, std::uint64_t value) {
-  if (value < 100) {
-    tag.chars[tag.size++] = static_cast<char16_t>(u'0' + value / 10);
-    tag.chars[tag.size++] = static_cast<char16_t>(u'0' + value % 10);
-    return;
-  }
-  char16_t digits[20];
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<char16_t>(u'0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  while (count > 0) tag.chars[tag.size++] = digits[--count];
+  const DecimalText field = Decimal(value, 2);
+  for (const char16_t digit : field.view()) tag.chars[tag.size++] = digit;
 }
 
 void AppendChar(TimeTagText& tag, char16_t c) { tag.chars[tag.size++] = c; }
