@@ -1,6 +1,7 @@
 #include "cli/encoding.h"
 
 #include "cli/iconv_codec.h"
+#include "cli/quoted.h"
 #include "timing/code_units.h"
 
 namespace mirelune::cli {
@@ -69,7 +70,7 @@ Encoding Utf16In(std::string_view order) { return {"UTF-16" + std::string(order)
 }  // namespace
 
 Expected<std::string, std::string> CheckEncodingName(std::string_view name) {
-  const std::string quoted = "'" + std::string(name) + "'";
+  const std::string quoted = Quoted(name);
   if (name.empty()) return Unexpected{"option '--encoding' needs the name of an encoding, got an empty value"};
   // iconv's suffixes would replace or drop what cannot be converted, without a word.
   if (name.find('/') != std::string_view::npos)

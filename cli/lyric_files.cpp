@@ -1,39 +1,65 @@
 #include "cli/lyric_files.h"
 
 #include "cli/late_line_warnings.h"
+#include "cli/quoted.h"
 #include "convert/late_lines.h"
 #include "convert/run_conversion.h"
-#include "formats/ass_writer.h"
 #include "formats/display_lines.h"
-#include "formats/elrc_writer.h"
-#include "formats/lrc_reader.h"
-#include "formats/lrc_writer.h"
-#include "formats/srt_writer.h"
 
 namespace mirelune::cli {
 namespace {
 
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+bool Takes(FormatRole role, const formats::LyricFormat& format) {
+  switch (role) {
+    case FormatRole::Read: return format.read != nullptr;
+    case FormatRole::Written: return format.write != nullptr;
+    case FormatRole::Precision: return format.takesPrecision;
+  }
+  return false;
+}
 
-struct FormatName {
-  std::string_view name;
-  LyricFormat format;
-};
-constexpr FormatName kWritten[] = {
-    {"lrc", LyricFormat::Lrc}, {"elrc", LyricFormat::Elrc}, {"ass", LyricFormat::Ass}, {"srt", LyricFormat::Srt}};
+// The formats `role` takes, each as `item` writes it, with `lastSeparator` before the last.
+template <typename Item>
+std::string ListFormats(FormatRole role, std::string_view lastSeparator, Item item) {
+  std::vector<const formats::LyricFormat*> taken;
+  for (const formats::LyricFormat& format : formats::LyricFormats()) {
+    if (Takes(role, format)) taken.push_back(&format);
+  }
+  std::string list;
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    if (i > 0) list += i + 1 == taken.size() ? lastSeparator : ", ";
+    list += item(*taken[i]);
+  }
+  return list;
+}
+
+// The format called `name` when `role` takes it, or the problem naming those it takes.
+Expected<const formats::LyricFormat*, std::string> FindFormat(FormatRole role, std::string_view name,
+                                                              std::string_view option) {
+  const formats::LyricFormat* format = formats::FindLyricFormat(name);
+  if (format != nullptr && Takes(role, *format)) return format;
+  return Unexpected{"unknown lyric file format " + Quoted(name) + " for " + Quoted(option) +
+                    " (known: " + FormatNames(role) + ")"};
+}
 
 }  // namespace
 
-Expected<LyricFormat, std::string> ReadFromFormat(std::string_view name) {
-  if (name == "lrc") return LyricFormat::Lrc;
-  return Unexpected{"unknown lyric file format " + Quoted(name) + " for '--from' (known: lrc)"};
+std::string FormatNames(FormatRole role, std::string_view lastSeparator) {
+  return ListFormats(role, lastSeparator, [](const formats::LyricFormat& format) { return std::string(format.name); });
 }
 
-Expected<LyricFormat, std::string> ReadToFormat(std::string_view name) {
-  for (const FormatName& known : kWritten) {
-    if (known.name == name) return known.format;
-  }
-  return Unexpected{"unknown lyric file format " + Quoted(name) + " for '--to' (known: lrc, elrc, ass, srt)"};
+std::string DescribedFormats(FormatRole role) {
+  return ListFormats(role, " or ", [](const formats::LyricFormat& format) {
+    return std::string(format.name) + " (" + std::string(format.summary) + ")";
+  });
+}
+
+Expected<const formats::LyricFormat*, std::string> ReadFromFormat(std::string_view name) {
+  return FindFormat(FormatRole::Read, name, "--from");
+}
+
+Expected<const formats::LyricFormat*, std::string> ReadToFormat(std::string_view name) {
+  return FindFormat(FormatRole::Written, name, "--to");
 }
 
 Expected<int, std::string> ReadPrecision(std::string_view value) {
@@ -50,8 +76,11 @@ Expected<LyricFiles, std::string> CheckLyricFiles(const LyricFiles& files, const
   if (files.to && (!options.ReverseMode || options.OmakeMode)) {
     return Unexpected{"option '--to' writes the reverse mode's result and needs '--reverse' (without '--segment')"};
   }
-  if (files.precision && files.to != LyricFormat::Lrc && files.to != LyricFormat::Elrc) {
-    return Unexpected{"option '--precision' needs '--to lrc' or '--to elrc'"};
+  if (files.precision && (files.to == nullptr || !files.to->takesPrecision)) {
+    const std::string needed = ListFormats(FormatRole::Precision, " or ", [](const formats::LyricFormat& format) {
+      return Quoted("--to " + std::string(format.name));
+    });
+    return Unexpected{"option '--precision' needs " + needed};
   }
   return files;
 }
@@ -59,7 +88,7 @@ Expected<LyricFiles, std::string> CheckLyricFiles(const LyricFiles& files, const
 Expected<LyricConversion, std::string> ConvertLyricFiles(std::u16string_view body, const ConvertOptions& options,
                                                          const LyricFiles& files, bool warn) {
   if (files.from) {
-    const auto read = formats::ReadLrc(body);
+    const auto read = files.from->read(body);
     if (!read) return Unexpected{"line " + std::to_string(read.error().line) + ": " + read.error().message};
     LyricConversion converted{RunConversion(read->text, options), {}};
     if (!warn) return converted;
@@ -74,14 +103,7 @@ Expected<LyricConversion, std::string> ConvertLyricFiles(std::u16string_view bod
   }
 
   const formats::LyricSheet sheet = formats::ReadDisplayLines(body, options);
-  const int precision = files.precision.value_or(2);
-  switch (files.to.value_or(LyricFormat::Lrc)) {
-    case LyricFormat::Lrc: return LyricConversion{formats::WriteLrc(sheet, precision), {}};
-    case LyricFormat::Elrc: return LyricConversion{formats::WriteElrc(sheet, precision), {}};
-    case LyricFormat::Ass: return LyricConversion{formats::WriteAss(sheet), {}};
-    case LyricFormat::Srt: return LyricConversion{formats::WriteSrt(sheet), {}};
-  }
-  return LyricConversion{formats::WriteLrc(sheet, precision), {}};
+  return LyricConversion{files.to->write(sheet, files.precision.value_or(2)), {}};
 }
 
 }  // namespace mirelune::cli

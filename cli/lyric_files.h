@@ -1,7 +1,8 @@
 #pragma once
-// Lyric files on the command line: `--from lrc` reads LRC or Enhanced LRC into the forward
-// mode; `--to lrc|elrc|ass|srt` writes the reverse mode's result as that file instead of
-// as element lines; `--precision 2|3` sets the digits of a second in LRC times.
+// Lyric files on the command line: `--from FORMAT` reads a lyric file into the forward
+// mode; `--to FORMAT` writes the reverse mode's result as that file instead of as
+// element lines; `--precision 2|3` sets the digits of a second in LRC times. The formats
+// and what each takes come from the table in formats/lyric_formats.h.
 
 #include <optional>
 #include <string>
@@ -9,23 +10,35 @@
 #include <vector>
 
 #include "convert/convert_options.h"
+#include "formats/lyric_formats.h"
 #include "timing/expected.h"
 
 namespace mirelune::cli {
 
-enum class LyricFormat { Lrc, Elrc, Ass, Srt };
-
 // The lyric files a command line asks for; all absent for the converter's own text.
 struct LyricFiles {
-  std::optional<LyricFormat> from;
-  std::optional<LyricFormat> to;
+  const formats::LyricFormat* from = nullptr;  // one of formats::LyricFormats(), or null
+  const formats::LyricFormat* to = nullptr;
   std::optional<int> precision;  // absent: hundredths
 };
 
-// The format `name` for --from (lrc only), or the problem naming the known ones.
-Expected<LyricFormat, std::string> ReadFromFormat(std::string_view name);
+// What an option does with a lyric format, which decides the formats it takes.
+enum class FormatRole {
+  Read,       // --from
+  Written,    // --to
+  Precision,  // --precision applies
+};
+
+// The names of the formats `role` takes, in table order: "lrc, elrc, ass, srt" (or with
+// `lastSeparator`, such as " and ", before the last).
+std::string FormatNames(FormatRole role, std::string_view lastSeparator = ", ");
+// The formats `role` takes each with its summary, as --help lists them: "lrc (…), … or srt (…)".
+std::string DescribedFormats(FormatRole role);
+
+// The format `name` for --from, or the problem naming the known ones.
+Expected<const formats::LyricFormat*, std::string> ReadFromFormat(std::string_view name);
 // The format `name` for --to, or the problem naming the known ones.
-Expected<LyricFormat, std::string> ReadToFormat(std::string_view name);
+Expected<const formats::LyricFormat*, std::string> ReadToFormat(std::string_view name);
 // The digits of --precision, 2 or 3, or the problem.
 Expected<int, std::string> ReadPrecision(std::string_view value);
 
