@@ -30,12 +30,12 @@ std::string WithThousands(Millis ms) {
   const bool negative = ms < 0;
   // Through the unsigned magnitude, so that the most negative value has one too.
   const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(ms) : static_cast<std::uint64_t>(ms);
-  const DecimalText decimal = Decimal(magnitude);
-  const std::u16string_view digits = decimal.view();
+  char digits[kMostDecimalDigits];
+  const std::size_t count = static_cast<std::size_t>(WriteDecimal(digits, magnitude) - digits);
   std::string text = negative ? "-" : "";
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
-    text += static_cast<char>(digits[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % 3 == 0) text += ',';
+    text += digits[i];
   }
   return text;
 }

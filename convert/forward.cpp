@@ -12,7 +12,8 @@ namespace {
 // The high-precision wait tag «\_w[W]» for a wait W above 0.
 void AppendHighPrecisionWait(BoundedText& out, Millis W) {
   out.append(u"\\_w[");
-  out.append(Decimal(static_cast<std::uint64_t>(W)).view());
+  char16_t digits[kMostDecimalDigits];
+  out.append(std::u16string_view(digits, WriteDecimal(digits, static_cast<std::uint64_t>(W))));
   out.append(u']');
 }
 

@@ -1,41 +1,44 @@
 #pragma once
 // Whole numbers written in decimal, for every layer that writes one: time tags, wait
 // tags, the fields of lyric-file times, cue numbers and the command line's messages.
-// The digits are made in place, so that converters writing one per element allocate
-// nothing.
+// The digits go straight where the caller wants them, so that converters writing one
+// number per element allocate and copy nothing.
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace mirelune {
 
-// The decimal digits of a number, held in place.
-struct DecimalText {
-  // 20 digits hold the largest 64-bit value; a wider field is cut to this many.
-  std::array<char16_t, 20> digits;
-  std::size_t size;
-  std::u16string_view view() const { return {digits.data() + digits.size() - size, size}; }
-};
+// Most digits a number takes: 20 hold the largest 64-bit value.
+inline constexpr std::size_t kMostDecimalDigits = 20;
 
-// `value` in decimal with at least `width` digits, zeros in front.
-constexpr DecimalText Decimal(std::uint64_t value, std::size_t width = 1) {
-  DecimalText text{};
-  std::size_t start = text.digits.size();
-  do {
-    text.digits[--start] = static_cast<char16_t>(u'0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  while (text.digits.size() - start < width && start > 0) text.digits[--start] = u'0';
-  text.size = text.digits.size() - start;
-  return text;
+// `value` in decimal with at least `width` digits, zeros in front, written from `out`
+// on; where the digits end. `out` has room for kMostDecimalDigits and for `width`.
+template <typename Char>
+constexpr Char* WriteDecimal(Char* out, std::uint64_t value, std::size_t width = 1) {
+  // Two digits at most, as in every field of a time: the reverse mode writes three per
+  // element, so these go without a loop.
+  if (value < 100 && width <= 2) {
+    if (value < 10 && width < 2) {
+      *out = static_cast<Char>(Char('0') + value);
+      return out + 1;
+    }
+    out[0] = static_cast<Char>(Char('0') + value / 10);
+    out[1] = static_cast<Char>(Char('0') + value % 10);
+    return out + 2;
+  }
+  std::size_t count = 1;
+  for (std::uint64_t rest = value / 10; rest > 0; rest /= 10) ++count;
+  Char* const end = out + (count < width ? width : count);
+  for (Char* at = end; at != out; value /= 10) *--at = static_cast<Char>(Char('0') + value % 10);
+  return end;
 }
 
-// `value` in decimal with at least `width` digits appended to `out`.
+// `value` in decimal with at least `width` digits (at most kMostDecimalDigits) appended to `out`.
 inline void AppendDecimal(std::u16string& out, std::uint64_t value, std::size_t width = 1) {
-  out.append(Decimal(value, width).view());
+  char16_t digits[kMostDecimalDigits];
+  out.append(digits, static_cast<std::size_t>(WriteDecimal(digits, value, width) - digits));
 }
 
 }  // namespace mirelune

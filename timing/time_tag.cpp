@@ -15,10 +15,10 @@ Millis DigitAt(std::u16string_view text, std::size_t i) {
 
 Millis TwoDigitField(std::u16string_view text, std::size_t i) { return DigitAt(text, i) * 10 + DigitAt(text, i + 1); }
 
-// A field written with at least two digits.
-void AppendField(TimeTagText& tag, std::uint64_t value) {
-  const DecimalText field = Decimal(value, 2);
-  for (const char16_t digit : field.view()) tag.chars[tag.size++] = digit;
+// A field written with at least two digits. Kept inline, where its two-digit case is a
+// couple of stores: the reverse mode writes a time tag for every element.
+[[gnu::always_inline]] inline void AppendField(TimeTagText& tag, std::uint64_t value) {
+  tag.size = static_cast<std::size_t>(WriteDecimal(tag.chars.data() + tag.size, value, 2) - tag.chars.data());
 }
 
 void AppendChar(TimeTagText& tag, char16_t c) { tag.chars[tag.size++] = c; }

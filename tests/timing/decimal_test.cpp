@@ -28,11 +28,12 @@ TEST(Decimal, WritesEveryDigitAndPadsToTheWidth) {
       {"largest value padded", std::numeric_limits<std::uint64_t>::max(), 20, u"18446744073709551615"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(test::Visible(Decimal(row.value, row.width).view()), test::Visible(row.expected)) << row.name;
+    std::u16string out = u"[";
+    AppendDecimal(out, row.value, row.width);
+    EXPECT_EQ(test::Visible(out), test::Visible(u"[" + std::u16string(row.expected))) << row.name;
+    char bytes[kMostDecimalDigits];
+    EXPECT_EQ(std::string(bytes, WriteDecimal(bytes, row.value, row.width)), test::Visible(row.expected)) << row.name;
   }
-  std::u16string out = u"[";
-  AppendDecimal(out, 5, 2);
-  EXPECT_EQ(test::Visible(out), "[05");
 }
 
 }  // namespace
