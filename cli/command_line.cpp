@@ -1,17 +1,19 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "cli/encoding.h"
+#include "cli/quoted.h"
+#include "mirelune_version.h"
 #include "timing/code_units.h"
 
 namespace mirelune::cli {
 namespace {
 
 constexpr int kSpeedMax = 200;
-
-std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 // The message speed written as `value`, or the problem with it. Only decimal digits
 // count, so "+5", " 5" and "5ms" are refused instead of half-read.
@@ -30,31 +32,39 @@ Expected<int, std::string> ReadSpeed(std::string_view value) {
 
 using Read = Expected<CommandLine, std::string>;
 
-// One option: its names, whether it takes a value, and what it does to the command line
-// read so far (the value is empty for an option that takes none).
+// One option: its names, the name of its value in --help (empty for an option that
+// takes none), its help, and what it does to the command line read so far (the value is
+// empty for an option that takes none). A help is one line however long; --help wraps it.
+// In it {read}, {written} and {precision} stand for the lyric formats of that role.
 struct Option {
   std::string_view name;
   std::string_view shortName;  // empty for none
-  bool takesValue;
-  Read (*apply)(CommandLine line, std::string_view value);
+  std::string_view valueName;
+  std::string_view help;
+  Read (*apply)(CommandLine line, std::string_view value);  // null for "--", which the reading handles itself
+  bool takesValue() const { return !valueName.empty(); }
 };
 
 constexpr Option kOptions[] = {
-    {"--speed", "", true,
+    {"--speed", "", "MS", "message speed in milliseconds per display unit, 0 to 200 (default 50); also --speed=MS",
      [](CommandLine line, std::string_view value) -> Read {
        const Expected<int, std::string> speed = ReadSpeed(value);
        if (!speed) return Unexpected{speed.error()};
        line.options.MasSpeed = *speed;
        return line;
      }},
-    {"--encoding", "", true,
+    {"--encoding", "", "NAME",
+     "read and write NAME: UTF-8, UTF-16 (with its byte-order mark), UTF-16LE, UTF-16BE, Shift_JIS (read as "
+     "CP932), EUC-JP or any other name iconv knows (default UTF-8, or UTF-16 when the input begins with its "
+     "byte-order mark)",
      [](CommandLine line, std::string_view value) -> Read {
        Expected<std::string, std::string> name = CheckEncodingName(value);
        if (!name) return Unexpected{std::move(name).error()};
        line.encoding = std::move(*name);
        return line;
      }},
-    {"--output", "-o", true,
+    {"--output", "-o", "FILE",
+     "write the result to FILE, replacing it only once the whole result is written (FILE may be the input)",
      [](CommandLine line, std::string_view value) -> Read {
        if (value.empty())
          return Unexpected{std::string("option '--output' needs the name of a file, got an empty value")};
@@ -66,78 +76,87 @@ constexpr Option kOptions[] = {
        }
        return line;
      }},
-    {"--q-tag", "", false,
+    {"--q-tag", "", "",
+     "put \"\\_q\" into the lyrics header line (default: take it out); a header that asks for \"\\_q\" turns this "
+     "on, with speed 0, as in the window",
      [](CommandLine line, std::string_view) -> Read {
        line.options.QTag = true;
        return line;
      }},
-    {"--normal-wait", "", false,
+    {"--normal-wait", "", "", "write waits as \"\\w\" and a digit (default \"\\_w[ms]\")",
      [](CommandLine line, std::string_view) -> Read {
        line.options.NomalWait = true;
        return line;
      }},
-    {"--no-correct", "", false,
+    {"--no-correct", "", "",
+     "do not move time tags earlier by the time of the tags that open their lines (default: move them)",
      [](CommandLine line, std::string_view) -> Read {
        line.options.CTT = false;
        return line;
      }},
-    {"--tags-take-time", "", false,
+    {"--tags-take-time", "", "",
+     "no-wait tags such as \"\\h\" and \"\\_q\" take display time like other tags (default: they take none)",
      [](CommandLine line, std::string_view) -> Read {
        line.options.TagNW = false;
        return line;
      }},
-    {"--reverse", "", false,
+    {"--reverse", "", "", "convert SakuraScript back to time-tagged lines",
      [](CommandLine line, std::string_view) -> Read {
        line.options.ReverseMode = true;
        return line;
      }},
-    {"--segment", "", false,
+    {"--segment", "", "", "split plain lyrics into pieces, one per line",
      [](CommandLine line, std::string_view) -> Read {
        line.options.OmakeMode = true;
        return line;
      }},
-    {"--from", "", true,
+    {"--from", "", "FORMAT",
+     "read FILE as a lyric file (forward mode only): {read}, Enhanced LRC included: [mm:ss.xx] line tags, several "
+     "on a line, <mm:ss.xx> word tags, [offset:N] applied, other ID tags kept as //key:value comment lines",
      [](CommandLine line, std::string_view value) -> Read {
-       const Expected<LyricFormat, std::string> format = ReadFromFormat(value);
+       const Expected<const formats::LyricFormat*, std::string> format = ReadFromFormat(value);
        if (!format) return Unexpected{format.error()};
        line.files.from = *format;
        return line;
      }},
-    {"--to", "", true,
+    {"--to", "", "FORMAT", "with --reverse, write the result as a lyric file: {written}",
      [](CommandLine line, std::string_view value) -> Read {
-       const Expected<LyricFormat, std::string> format = ReadToFormat(value);
+       const Expected<const formats::LyricFormat*, std::string> format = ReadToFormat(value);
        if (!format) return Unexpected{format.error()};
        line.files.to = *format;
        return line;
      }},
-    {"--precision", "", true,
+    {"--precision", "", "2|3", "digits of a second in {precision} times (default 2)",
      [](CommandLine line, std::string_view value) -> Read {
        const Expected<int, std::string> precision = ReadPrecision(value);
        if (!precision) return Unexpected{precision.error()};
        line.files.precision = *precision;
        return line;
      }},
-    {"--quiet", "", false,
+    {"--quiet", "", "",
+     "print no notes or warnings, only errors (the forward mode warns of every line the host will show later "
+     "than its time tag)",
      [](CommandLine line, std::string_view) -> Read {
        line.quiet = true;
        return line;
      }},
-    {"--help", "-h", false,
+    {"--help", "-h", "", "show this help and exit",
      [](CommandLine line, std::string_view) -> Read {
        line.action = CliAction::ShowHelp;
        return line;
      }},
-    {"--version", "", false,
+    {"--version", "", "", "show the version and exit",
      [](CommandLine line, std::string_view) -> Read {
        line.action = CliAction::ShowVersion;
        return line;
      }},
+    {"--", "", "", "end of options; the next argument is FILE", nullptr},
 };
 
 // The option called `name`; null for any other name.
 const Option* FindOption(std::string_view name) {
   for (const Option& option : kOptions) {
-    if (option.name == name) return &option;
+    if (option.name == name && option.apply != nullptr) return &option;
   }
   return nullptr;
 }
@@ -148,6 +167,95 @@ const Option* FindShortOption(std::string_view argument) {
     if (!option.shortName.empty() && argument.starts_with(option.shortName)) return &option;
   }
   return nullptr;
+}
+
+constexpr std::string_view kUsageHead =
+    "Usage: mirelune-convert [options] [FILE]\n"
+    "Convert time-tagged lyrics to SakuraScript, or back, or segment plain lyrics,\n"
+    "as the Mirelune window does. Reads FILE, or standard input when FILE is absent\n"
+    "or '-', and writes the result in the same encoding to standard output or to\n"
+    "the file named by -o. Every line break (CR LF, LF or CR) ends a line; the\n"
+    "result uses the input's first kind. A byte-order mark is kept.\n"
+    "\n"
+    "Options:\n";
+
+constexpr std::string_view kUsageTail =
+    "\n"
+    "Exit status: 0 converted (notes, such as the header rule's, and warnings go\n"
+    "to standard error); 1 the result would be too large, holds a character the\n"
+    "encoding cannot write, cannot be written, or there is not enough memory; 2 bad\n"
+    "command line or input (bytes that are not in the encoding are reported with\n"
+    "their byte offset). On any failure nothing is written.\n"
+    "\n"
+    "Reading LRC, a bracket that looks like a time tag but is none ([00:61.00])\n"
+    "keeps its line as text, and a time that the offset takes below 0 becomes 0;\n"
+    "each prints 'mirelune-convert: warning: line N: ...' and the conversion goes\n"
+    "on. A time of 100 minutes or more stops it with status 2.\n";
+
+// The help of an option with its lyric formats written out.
+std::string HelpWithFormats(std::string_view help) {
+  struct Marker {
+    std::string_view text;
+    std::string formats;
+  };
+  const Marker markers[] = {
+      {"{read}", DescribedFormats(FormatRole::Read)},
+      {"{written}", DescribedFormats(FormatRole::Written)},
+      {"{precision}", FormatNames(FormatRole::Precision, " and ")},
+  };
+  std::string expanded(help);
+  for (const Marker& marker : markers) {
+    if (const std::size_t at = expanded.find(marker.text); at != std::string::npos) {
+      expanded.replace(at, marker.text.size(), marker.formats);
+    }
+  }
+  return expanded;
+}
+
+// The options as --help lists them: the names, then the help from a common column,
+// wrapped between words to keep each line within a terminal of 80 columns.
+std::string OptionsHelp() {
+  constexpr std::size_t kIndent = 2;
+  constexpr std::size_t kGap = 2;
+  constexpr std::size_t kWidth = 77;
+  const auto namesOf = [](const Option& option) {
+    std::string names = option.shortName.empty() ? "" : std::string(option.shortName) + ", ";
+    names += option.name;
+    if (option.takesValue()) names += " " + std::string(option.valueName);
+    return names;
+  };
+  std::size_t column = 0;
+  for (const Option& option : kOptions) column = std::max(column, kIndent + namesOf(option).size() + kGap);
+
+  std::string text;
+  for (const Option& option : kOptions) {
+    std::string names = std::string(kIndent, ' ') + namesOf(option);
+    names.resize(column, ' ');
+    text += names;
+    std::size_t lineLength = column;
+    bool lineEmpty = true;
+    const std::string help = HelpWithFormats(option.help);
+    for (std::size_t from = 0; from < help.size();) {
+      const std::size_t end = std::min(help.find(' ', from), help.size());
+      const std::string_view word = std::string_view(help).substr(from, end - from);
+      if (!lineEmpty && lineLength + 1 + word.size() > kWidth) {
+        text += '\n';
+        text.append(column, ' ');
+        lineLength = column;
+        lineEmpty = true;
+      }
+      if (!lineEmpty) {
+        text += ' ';
+        ++lineLength;
+      }
+      text += word;
+      lineLength += word.size();
+      lineEmpty = false;
+      from = end + 1;
+    }
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace
@@ -181,15 +289,15 @@ Expected<CommandLine, std::string> ParseCommandLine(std::span<const std::string_
     const std::string_view name = isLong ? option->name : option->shortName;
     // The value written in the same argument, after "=" or right after a short name.
     const bool hasValue = isLong ? equals != std::string_view::npos : argument.size() > name.size();
-    if (hasValue && !option->takesValue) {
+    if (hasValue && !option->takesValue()) {
       if (!isLong) return Unexpected{"unknown option " + Quoted(argument)};
       return Unexpected{"option " + Quoted(name) + " takes no value"};
     }
-    if (option->takesValue && !hasValue && i + 1 == arguments.size()) {
+    if (option->takesValue() && !hasValue && i + 1 == arguments.size()) {
       return Unexpected{"option " + Quoted(name) + " needs a value"};
     }
     std::string_view value;
-    if (option->takesValue) {
+    if (option->takesValue()) {
       if (hasValue) {
         value = argument.substr(isLong ? equals + 1 : name.size());
       } else {
@@ -208,58 +316,19 @@ Expected<CommandLine, std::string> ParseCommandLine(std::span<const std::string_
 }
 
 std::string_view UsageText() {
-  return "Usage: mirelune-convert [options] [FILE]\n"
-         "Convert time-tagged lyrics to SakuraScript, or back, or segment plain lyrics,\n"
-         "as the Mirelune window does. Reads FILE, or standard input when FILE is absent\n"
-         "or '-', and writes the result in the same encoding to standard output or to\n"
-         "the file named by -o. Every line break (CR LF, LF or CR) ends a line; the\n"
-         "result uses the input's first kind. A byte-order mark is kept.\n"
-         "\n"
-         "Options:\n"
-         "  --speed MS         message speed in milliseconds per display unit, 0 to 200\n"
-         "                     (default 50); also --speed=MS\n"
-         "  --encoding NAME    read and write NAME: UTF-8, UTF-16 (with its byte-order\n"
-         "                     mark), UTF-16LE, UTF-16BE, Shift_JIS (read as CP932),\n"
-         "                     EUC-JP or any other name iconv knows (default UTF-8, or\n"
-         "                     UTF-16 when the input begins with its byte-order mark)\n"
-         "  -o, --output FILE  write the result to FILE, replacing it only once the\n"
-         "                     whole result is written (FILE may be the input)\n"
-         "  --q-tag            put \"\\_q\" into the lyrics header line (default: take it\n"
-         "                     out); a header that asks for \"\\_q\" turns this on, with\n"
-         "                     speed 0, as in the window\n"
-         "  --normal-wait      write waits as \"\\w\" and a digit (default \"\\_w[ms]\")\n"
-         "  --no-correct       do not move time tags earlier by the time of the tags\n"
-         "                     that open their lines (default: move them)\n"
-         "  --tags-take-time   no-wait tags such as \"\\h\" and \"\\_q\" take display time\n"
-         "                     like other tags (default: they take none)\n"
-         "  --reverse          convert SakuraScript back to time-tagged lines\n"
-         "  --segment          split plain lyrics into pieces, one per line\n"
-         "  --from lrc         read FILE as LRC or Enhanced LRC (forward mode only):\n"
-         "                     [mm:ss.xx] line tags, several on a line, <mm:ss.xx>\n"
-         "                     word tags, [offset:N] applied, other ID tags kept as\n"
-         "                     //key:value comment lines\n"
-         "  --to FORMAT        with --reverse, write the result as a lyric file: lrc,\n"
-         "                     elrc (Enhanced LRC), ass (karaoke with \\k) or srt\n"
-         "  --precision 2|3    digits of a second in lrc and elrc times (default 2)\n"
-         "  --quiet            print no notes or warnings, only errors (the forward\n"
-         "                     mode warns of every line the host will show later\n"
-         "                     than its time tag)\n"
-         "  -h, --help         show this help and exit\n"
-         "  --version          show the version and exit\n"
-         "  --                 end of options; the next argument is FILE\n"
-         "\n"
-         "Exit status: 0 converted (notes, such as the header rule's, and warnings go\n"
-         "to standard error); 1 the result would be too large, holds a character the\n"
-         "encoding cannot write, cannot be written, or there is not enough memory; 2 bad\n"
-         "command line or input (bytes that are not in the encoding are reported with\n"
-         "their byte offset). On any failure nothing is written.\n"
-         "\n"
-         "Reading LRC, a bracket that looks like a time tag but is none ([00:61.00])\n"
-         "keeps its line as text, and a time that the offset takes below 0 becomes 0;\n"
-         "each prints 'mirelune-convert: warning: line N: ...' and the conversion goes\n"
-         "on. A time of 100 minutes or more stops it with status 2.\n";
+  static const std::string text = std::string(kUsageHead) + OptionsHelp() + std::string(kUsageTail);
+  return text;
 }
 
-std::string VersionText() { return std::string("mirelune-convert ") + MIRELUNE_VERSION + "\n"; }
+std::vector<std::string_view> OptionNames() {
+  std::vector<std::string_view> names;
+  for (const Option& option : kOptions) {
+    if (!option.shortName.empty()) names.push_back(option.shortName);
+    names.push_back(option.name);
+  }
+  return names;
+}
+
+std::string VersionText() { return std::string("mirelune-convert ") + kMireluneVersion + "\n"; }
 
 }  // namespace mirelune::cli

@@ -5,9 +5,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/lyric_files.h"
 #include "convert/convert_options.h"
-#include "service/lyric_files.h"
 #include "timing/expected.h"
 
 namespace mirelune::cli {
@@ -31,8 +32,13 @@ struct CommandLine {
 // in the same argument ("-oFILE") or in the next; a long option's after "=" or in the next.
 Expected<CommandLine, std::string> ParseCommandLine(std::span<const std::string_view> arguments);
 
-// The --help text, ending with a line break.
+// The --help text, ending with a line break; the options and lyric formats come from
+// their tables.
 std::string_view UsageText();
+
+// The name of every option, each short name before its long one, in the order --help
+// lists them ("--" last).
+std::vector<std::string_view> OptionNames();
 
 // The --version line, ending with a line break.
 std::string VersionText();

@@ -1,6 +1,8 @@
 #include "cli/encoding.h"
 
 #include "cli/iconv_codec.h"
+#include "cli/quoted.h"
+#include "timing/code_units.h"
 
 namespace mirelune::cli {
 namespace {
@@ -16,25 +18,25 @@ struct ByteOrderMark {
   std::string_view names[4];
 };
 const ByteOrderMark kByteOrderMarks[] = {
-    {std::string_view("\0\0\xFE\xFF", 4), "UTF-32BE", {"UTF32", "UTF32BE", "UCS4", "UCS4BE"}},
-    {std::string_view("\xFF\xFE\0\0", 4), "UTF-32LE", {"UTF32", "UTF32LE", "UCS4", "UCS4LE"}},
-    {"\xEF\xBB\xBF", "UTF-8", {"UTF8"}},
-    {kBigEndianMark, "UTF-16BE", {"UTF16", "UTF16BE", "UCS2", "UCS2BE"}},
-    {kLittleEndianMark, "UTF-16LE", {"UTF16", "UTF16LE", "UCS2", "UCS2LE"}},
+    {std::string_view("\0\0\xFE\xFF", 4), "UTF-32BE", {"utf32", "utf32be", "ucs4", "ucs4be"}},
+    {std::string_view("\xFF\xFE\0\0", 4), "UTF-32LE", {"utf32", "utf32le", "ucs4", "ucs4le"}},
+    {"\xEF\xBB\xBF", "UTF-8", {"utf8"}},
+    {kBigEndianMark, "UTF-16BE", {"utf16", "utf16be", "ucs2", "ucs2be"}},
+    {kLittleEndianMark, "UTF-16LE", {"utf16", "utf16le", "ucs2", "ucs2le"}},
 };
 
-// `name` upper-cased without '-' and '_', so that "utf-8", "UTF8" and "Shift_JIS"
-// compare with "UTF8" and "SHIFTJIS".
+// `name` in small letters without '-' and '_', so that "UTF-8", "utf8" and "Shift_JIS"
+// compare with "utf8" and "shiftjis".
 std::string Folded(std::string_view name) {
   std::string folded;
   for (const char c : name) {
     if (c == '-' || c == '_') continue;
-    folded.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    folded.push_back(AsciiLower(c));
   }
   return folded;
 }
 
-bool IsUtf8(std::string_view name) { return Folded(name) == "UTF8"; }
+bool IsUtf8(std::string_view name) { return Folded(name) == "utf8"; }
 
 // The byte-order mark that opens `bytes` when it belongs to another encoding than `name`.
 const ByteOrderMark* ContradictingMark(std::string_view name, std::string_view bytes) {
@@ -50,14 +52,14 @@ const ByteOrderMark* ContradictingMark(std::string_view name, std::string_view b
 }
 
 // UTF-16 with no byte order in its name: the byte-order mark gives the order.
-bool IsUtf16ByMark(std::string_view name) { return Folded(name) == "UTF16"; }
+bool IsUtf16ByMark(std::string_view name) { return Folded(name) == "utf16"; }
 
 // The iconv encoding behind `name`. Shift_JIS is read as CP932, the form Windows writes
 // it in: there byte 5C is the backslash that opens every script tag, where the C
 // library's own Shift_JIS reads a yen sign and no tag would be found.
 std::string IconvNameFor(std::string_view name) {
   const std::string folded = Folded(name);
-  for (const std::string_view alias : {"SHIFTJIS", "SJIS", "MSKANJI", "WINDOWS31J", "CP932", "MS932"}) {
+  for (const std::string_view alias : {"shiftjis", "sjis", "mskanji", "windows31j", "cp932", "ms932"}) {
     if (folded == alias) return std::string(kShiftJisIconvName);
   }
   return std::string(name);
@@ -68,7 +70,7 @@ Encoding Utf16In(std::string_view order) { return {"UTF-16" + std::string(order)
 }  // namespace
 
 Expected<std::string, std::string> CheckEncodingName(std::string_view name) {
-  const std::string quoted = "'" + std::string(name) + "'";
+  const std::string quoted = Quoted(name);
   if (name.empty()) return Unexpected{"option '--encoding' needs the name of an encoding, got an empty value"};
   // iconv's suffixes would replace or drop what cannot be converted, without a word.
   if (name.find('/') != std::string_view::npos)

@@ -95,7 +95,7 @@ char32_t CharacterAt(std::u16string_view text, std::size_t position) {
 Unwritable UnwritableAt(std::u16string_view text, std::size_t position) {
   std::size_t line = 1;
   for (std::size_t i = 0; i < position; ++i) {
-    if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'))) ++line;
+    if (text[i] == u'\n' || (text[i] == u'\r' && !CrLfAt(text, i))) ++line;
   }
   return {CharacterAt(text, position), line};
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "timing/decimal.h"
 #include "timing/time_tag.h"
 
 namespace mirelune::cli {
@@ -41,18 +42,15 @@ std::string Reason(const LateLine& line) {
 std::string WithThousands(Millis ms) {
   const bool negative = ms < 0;
   // Through the unsigned magnitude, so that the most negative value has one too.
-  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(ms) : static_cast<std::uint64_t>(ms);
-  std::string digits;
-  int count = 0;
-  do {
-    if (count > 0 && count % 3 == 0) digits += ',';
-    digits += static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-    ++count;
-  } while (magnitude > 0);
-  if (negative) digits += '-';
-  std::reverse(digits.begin(), digits.end());
-  return digits;
+  const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(ms) : static_cast<std::uint64_t>(ms);
+  char digits[kMostDecimalDigits];
+  const std::size_t count = static_cast<std::size_t>(WriteDecimal(digits, magnitude) - digits);
+  std::string text = negative ? "-" : "";
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0 && (count - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
+  return text;
 }
 
 std::vector<std::string> LateLineWarnings(const LateLineReport& report) {

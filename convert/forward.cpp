@@ -1,9 +1,9 @@
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "convert/conversion.h"
 #include "convert/lines.h"
+#include "timing/decimal.h"
 #include "timing/millis.h"
 #include "timing/time_tag.h"
 
@@ -11,13 +11,11 @@ namespace mirelune {
 namespace {
 
 // The high-precision wait tag «\_w[W]» for a wait W above 0.
-std::u16string_view HighPrecisionWait(Millis W, std::array<char16_t, 32>& buffer) {
-  std::size_t start = buffer.size();
-  buffer[--start] = u']';
-  for (auto rest = static_cast<std::uint64_t>(W); rest > 0; rest /= 10)
-    buffer[--start] = static_cast<char16_t>(u'0' + rest % 10);
-  for (const char16_t c : std::u16string_view(u"[w_\\")) buffer[--start] = c;
-  return {buffer.data() + start, buffer.size() - start};
+void AppendHighPrecisionWait(BoundedText& out, Millis W) {
+  out.append(u"\\_w[");
+  char16_t digits[kMostDecimalDigits];
+  out.append(std::u16string_view(digits, WriteDecimal(digits, static_cast<std::uint64_t>(W))));
+  out.append(u']');
 }
 
 }  // namespace
@@ -87,8 +85,7 @@ void Conversion::AppendWait(BoundedText& out, Millis W) const {
     }
     return;
   }
-  std::array<char16_t, 32> buffer;
-  out.append(HighPrecisionWait(W, buffer));
+  AppendHighPrecisionWait(out, W);
 }
 
 }  // namespace mirelune

@@ -24,8 +24,7 @@ std::optional<LyricsHeader> FindLyricsHeader(std::u16string_view text) {
   // "@" is rare in lyrics, unlike the CR LF in front of the key: look for it first.
   std::size_t lineStart = FindCodeUnit(text, u'@');
   for (; lineStart != npos; lineStart = FindCodeUnit(text, u'@', lineStart + 1)) {
-    const bool atLineStart =
-        lineStart == 0 || (lineStart >= 2 && text[lineStart - 2] == u'\r' && text[lineStart - 1] == u'\n');
+    const bool atLineStart = lineStart == 0 || (lineStart >= 2 && CrLfAt(text, lineStart - 2));
     if (atLineStart && text.substr(lineStart).starts_with(kHeaderKey)) break;
   }
   if (lineStart == npos) return std::nullopt;

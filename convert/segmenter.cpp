@@ -42,7 +42,7 @@ constexpr bool JoinsBefore(char16_t c) {
 constexpr int AsciiClass(char16_t c) {
   if (c == u'\r') return kLineEnd;
   if (c == u' ') return kSpace;
-  if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || IsAsciiDigit(c)) return kAsciiWord;
+  if (IsAsciiLetter(c) || IsAsciiDigit(c)) return kAsciiWord;
   switch (c) {
     case u'(':
     case u')':
@@ -62,10 +62,6 @@ constexpr int CharClass(char16_t c) {
 
 // The class of the character at i; beyond the end, an ordinary character's.
 int ClassAt(std::u16string_view text, std::size_t i) { return i < text.size() ? CharClass(text[i]) : kOtherCharacter; }
-
-bool IsCrLfAt(std::u16string_view text, std::size_t i) {
-  return i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n';
-}
 
 }  // namespace
 
@@ -92,7 +88,7 @@ std::u16string Conversion::Omake(std::u16string_view Tin) {
         s = tagsEnd;
         g = ClassAt(whole, s);
         // A CR without its LF cannot end a piece; it is a character like any other.
-        if (g == kLineEnd && !IsCrLfAt(whole, s)) g = kOtherCharacter;
+        if (g == kLineEnd && !CrLfAt(whole, s)) g = kOtherCharacter;
         if (g != kSpace) break;
         // A space does not end the piece: it is joined to what follows it.
         out.append(whole[s]);
@@ -116,7 +112,7 @@ std::u16string Conversion::Omake(std::u16string_view Tin) {
 
       // The last piece of a lyric line carries a line break for the host, unless an
       // empty line or the text's end follows.
-      if (s >= end && line->next() < Tin.size() && !IsCrLfAt(Tin, line->next())) out.append(u"\\n");
+      if (s >= end && line->next() < Tin.size() && !CrLfAt(Tin, line->next())) out.append(u"\\n");
       out.append(u"\r\n");
     } while (s < end);
   }

@@ -5,6 +5,7 @@
 
 #include "formats/cue_times.h"
 #include "formats/lrc_time.h"
+#include "timing/decimal.h"
 
 namespace mirelune::formats {
 namespace {
@@ -30,7 +31,7 @@ constexpr std::u16string_view kHead =
 
 // H:MM:SS.cc for a time in whole centiseconds.
 void AppendAssTime(std::u16string& out, Millis centiseconds) {
-  AppendDecimal(out, centiseconds / 360000, 1);
+  AppendDecimal(out, centiseconds / 360000);
   out.push_back(u':');
   AppendDecimal(out, centiseconds / 6000 % 60, 2);
   out.push_back(u':');

@@ -6,6 +6,7 @@
 
 #include "convert/elements.h"
 #include "convert/result_limit.h"
+#include "formats/lrc_keys.h"
 #include "formats/lrc_time.h"
 #include "timing/bracket_text.h"
 #include "timing/code_units.h"
@@ -16,31 +17,13 @@
 namespace mirelune::formats {
 namespace {
 
-constexpr bool IsKeyChar(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'#'; }
-
-// The keys LRC players read as ID tags.
-bool IsStandardKey(std::u16string_view key) {
-  static constexpr std::u16string_view kKeys[] = {u"ti", u"ar", u"al", u"au", u"by", u"length", u"re", u"ve", u"#"};
-  for (const std::u16string_view standard : kKeys) {
-    if (standard.size() != key.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < key.size() && same; ++i) {
-      const char16_t c = key[i] >= u'A' && key[i] <= u'Z' ? static_cast<char16_t>(key[i] - u'A' + u'a') : key[i];
-      same = c == standard[i];
-    }
-    if (same) return true;
-  }
-  return false;
-}
-
 // «//key:value» with a standard key.
 std::optional<LyricIdTag> ReadIdComment(std::u16string_view line) {
   if (!line.starts_with(u"//")) return std::nullopt;
-  std::size_t colon = 2;
-  while (colon < line.size() && IsKeyChar(line[colon])) ++colon;
+  const std::size_t colon = LrcKeyEnd(line, 2);
   if (colon >= line.size() || line[colon] != u':') return std::nullopt;
   const std::u16string_view key = line.substr(2, colon - 2);
-  if (!IsStandardKey(key)) return std::nullopt;
+  if (!IsStandardLrcKey(key)) return std::nullopt;
   return LyricIdTag{key, line.substr(colon + 1)};
 }
 

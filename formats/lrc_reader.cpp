@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "convert/result_limit.h"
+#include "formats/lrc_keys.h"
 #include "formats/lrc_time.h"
 #include "timing/code_units.h"
 #include "timing/millis.h"
@@ -42,18 +43,6 @@ struct Entry {
   std::size_t plainEnd;
 };
 
-bool EqualsIgnoringCase(std::u16string_view text, std::string_view lowerAscii) {
-  if (text.size() != lowerAscii.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    if (c != static_cast<char16_t>(lowerAscii[i])) return false;
-  }
-  return true;
-}
-
-constexpr bool IsKeyChar(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'#'; }
-
 std::u16string_view TrimSpaces(std::u16string_view text) {
   while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.remove_suffix(1);
@@ -69,8 +58,7 @@ struct IdTag {
 std::optional<IdTag> ReadIdTag(std::u16string_view line) {
   line = TrimSpaces(line);
   if (line.size() < 3 || line.front() != u'[' || line.back() != u']') return std::nullopt;
-  std::size_t colon = 1;
-  while (colon < line.size() && IsKeyChar(line[colon])) ++colon;
+  const std::size_t colon = LrcKeyEnd(line, 1);
   if (colon == 1 || colon >= line.size() - 1 || line[colon] != u':') return std::nullopt;
   return IdTag{line.substr(1, colon - 1), line.substr(colon + 1, line.size() - colon - 2)};
 }
@@ -127,9 +115,7 @@ class Reader {
       while (end < file_.size() && file_[end] != u'\r' && file_[end] != u'\n') ++end;
       ReadLine(file_.substr(start, end - start), ++number);
       // CR LF, LF or CR alone ends the line.
-      start = end;
-      if (start < file_.size() && file_[start] == u'\r') ++start;
-      if (start < file_.size() && file_[start] == u'\n' && (start == end || file_[end] == u'\r')) ++start;
+      start = end < file_.size() ? LineBreakEnd(file_, end) : end;
     }
     if (!entries_.empty()) entries_.back().plainEnd = plainLines_.size();
     headPlainEnd_ = entries_.empty() ? plainLines_.size() : headPlainEnd_;
@@ -201,7 +187,7 @@ class Reader {
       AddPlainLine(line, number);
       return;
     }
-    if (EqualsIgnoringCase(id->key, "offset")) {
+    if (IsOffsetKey(id->key)) {
       if (const auto offset = ReadOffset(id->value)) {
         offset_ = *offset;
         return;

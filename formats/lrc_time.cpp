@@ -1,8 +1,7 @@
 #include "formats/lrc_time.h"
 
-#include <cstdint>
-
 #include "timing/code_units.h"
+#include "timing/decimal.h"
 
 namespace mirelune::formats {
 namespace {
@@ -106,18 +105,6 @@ LrcTime ReadLrcTime(std::u16string_view inside) {
 std::size_t TimeCharsEnd(std::u16string_view text, std::size_t from) {
   while (from < text.size() && IsTimeChar(text[from])) ++from;
   return from;
-}
-
-void AppendDecimal(std::u16string& out, Millis value, int width) {
-  char16_t digits[24];
-  int count = 0;
-  auto rest = static_cast<std::uint64_t>(value);
-  do {
-    digits[count++] = static_cast<char16_t>(u'0' + rest % 10);
-    rest /= 10;
-  } while (rest > 0);
-  while (count < width) digits[count++] = u'0';
-  while (count > 0) out.push_back(digits[--count]);
 }
 
 void AppendLrcTime(std::u16string& out, Millis millis, int precision) {

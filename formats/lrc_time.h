@@ -42,9 +42,6 @@ std::size_t TimeCharsEnd(std::u16string_view text, std::size_t from);
 // rounded to the nearest, carrying into seconds and minutes; 3: milliseconds).
 void AppendLrcTime(std::u16string& out, Millis millis, int precision);
 
-// `value` in decimal with at least `width` digits.
-void AppendDecimal(std::u16string& out, Millis value, int width);
-
 // Whole hundredths of a second nearest to `millis` (0 or more), 5 ms rounding up.
 constexpr Millis NearestCentiseconds(Millis millis) { return millis / 10 + (millis % 10 >= 5 ? 1 : 0); }
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "formats/cue_times.h"
-#include "formats/lrc_time.h"
+#include "timing/decimal.h"
 
 namespace mirelune::formats {
 namespace {
@@ -25,7 +25,7 @@ std::u16string WriteSrt(const LyricSheet& sheet) {
   const std::vector<Millis> cueEnds = CueEnds(sheet.lines);
   for (std::size_t i = 0; i < sheet.lines.size(); ++i) {
     const DisplayLine& line = sheet.lines[i];
-    AppendDecimal(out, static_cast<Millis>(i + 1), 1);
+    AppendDecimal(out, i + 1);
     out.append(u"\r\n");
     AppendSrtTime(out, line.start);
     out.append(u" --> ");

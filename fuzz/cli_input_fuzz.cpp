@@ -17,6 +17,7 @@
 #include "convert/run_conversion.h"
 #include "fuzz/fuzz_input.h"
 #include "service/text_form.h"
+#include "timing/code_units.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ void CheckDecoding(std::string_view input, const Decoded& decoded) {
   for (std::size_t i = 0; i < formed.body.size(); ++i) {
     const bool lineBreakUnit = formed.body[i] == u'\r' || formed.body[i] == u'\n';
     if (!lineBreakUnit) continue;
-    fuzz::Check(formed.body[i] == u'\r' && i + 1 < formed.body.size() && formed.body[i + 1] == u'\n',
-                "a line break other than CR LF reached the conversion");
+    fuzz::Check(CrLfAt(formed.body, i), "a line break other than CR LF reached the conversion");
     ++i;
   }
   // Putting the form back writes the same text both ways.

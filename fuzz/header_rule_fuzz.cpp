@@ -19,10 +19,6 @@ namespace {
 
 using namespace mirelune;
 
-bool CrLfAt(std::u16string_view text, std::size_t i) {
-  return i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n';
-}
-
 // The start of the first line that begins with the key, read position by position.
 std::optional<std::size_t> FirstHeaderLine(std::u16string_view text) {
   for (std::size_t start = 0; start < text.size(); ++start) {

@@ -23,7 +23,7 @@ template <typename Opens>
 bool OpensALine(std::u16string_view text, Opens opens) {
   if (opens(text.substr(0))) return true;
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] == u'\r' && text[i + 1] == u'\n' && opens(text.substr(i + 2))) return true;
+    if (CrLfAt(text, i) && opens(text.substr(i + 2))) return true;
   }
   return false;
 }

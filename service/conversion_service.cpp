@@ -16,24 +16,13 @@ namespace {
 
 bool IsForward(const ConvertOptions& options) { return !options.OmakeMode && !options.ReverseMode; }
 
-// The reverse mode's display lines of `script` written as the lyric file `format`.
-std::u16string WriteLyricFile(std::u16string_view script, const ConvertOptions& options, LyricFormat format,
-                              int precision) {
-  const formats::LyricSheet sheet = formats::ReadDisplayLines(script, options);
-  switch (format) {
-    case LyricFormat::Lrc: break;
-    case LyricFormat::Elrc: return formats::WriteElrc(sheet, precision);
-    case LyricFormat::Ass: return formats::WriteAss(sheet);
-    case LyricFormat::Srt: return formats::WriteSrt(sheet);
-  }
-  return formats::WriteLrc(sheet, precision);
-}
-
 // The conversion itself, on a request whose input rule is applied.
 Expected<std::u16string, ConversionRefusal> Convert(ConversionRequest& request, ConversionOutcome& outcome) {
   const ConvertOptions& options = request.options;
   if (request.files.to) {
-    return WriteLyricFile(request.text, options, *request.files.to, request.files.precision.value_or(2));
+    // The reverse mode's display lines, read straight from the script.
+    return request.files.to->write(formats::ReadDisplayLines(request.text, options),
+                                   request.files.precision.value_or(2));
   }
   LateLineReport* const lateLines = request.findProblems ? &outcome.lateLines : nullptr;
   if (!request.files.from) {
@@ -41,7 +30,7 @@ Expected<std::u16string, ConversionRefusal> Convert(ConversionRequest& request, 
     return RunConversionOnOwnText(std::move(request.text), options);
   }
 
-  Expected<formats::LrcText, formats::LrcProblem> read = formats::ReadLrc(request.text);
+  Expected<formats::LrcText, formats::LrcProblem> read = request.files.from->read(request.text);
   if (!read) return Unexpected{ConversionRefusal{ConversionRefusal::Kind::UnreadableLrc, std::move(read.error())}};
   std::u16string().swap(request.text);
   std::u16string result = ConvertForward(read->text, options, lateLines);

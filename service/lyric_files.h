@@ -1,35 +1,20 @@
 #pragma once
-// Lyric files a conversion reads or writes instead of the converter's own text: LRC or
-// Enhanced LRC read into the forward mode (`--from lrc`); the reverse mode's result written
-// as LRC, Enhanced LRC, ASS or SRT instead of as element lines (`--to`), with LRC times in
-// hundredths or milliseconds (`--precision 2|3`).
+// Lyric files a conversion reads or writes instead of the converter's own text: a file
+// read into the forward mode, or the reverse mode's result written as a file instead of
+// as element lines. The formats and their readers and writers are the table in
+// formats/lyric_formats.h.
 
 #include <optional>
-#include <string>
-#include <string_view>
 
-#include "convert/convert_options.h"
-#include "timing/expected.h"
+#include "formats/lyric_formats.h"
 
 namespace mirelune {
 
-enum class LyricFormat { Lrc, Elrc, Ass, Srt };
-
-// The lyric files a command line asks for; all absent for the converter's own text.
+// The lyric files a conversion reads or writes; both absent for the converter's own text.
 struct LyricFiles {
-  std::optional<LyricFormat> from;
-  std::optional<LyricFormat> to;
-  std::optional<int> precision;  // absent: hundredths
+  const formats::LyricFormat* from = nullptr;  // one of formats::LyricFormats() that is read, or null
+  const formats::LyricFormat* to = nullptr;    // one that is written, or null
+  std::optional<int> precision;                // digits of a second where the format takes them; absent: 2
 };
-
-// The format `name` for --from (lrc only), or the problem naming the known ones.
-Expected<LyricFormat, std::string> ReadFromFormat(std::string_view name);
-// The format `name` for --to, or the problem naming the known ones.
-Expected<LyricFormat, std::string> ReadToFormat(std::string_view name);
-// The digits of --precision, 2 or 3, or the problem.
-Expected<int, std::string> ReadPrecision(std::string_view value);
-
-// `files` when they go with the conversion `options` choose, or why they cannot.
-Expected<LyricFiles, std::string> CheckLyricFiles(const LyricFiles& files, const ConvertOptions& options);
 
 }  // namespace mirelune

@@ -32,8 +32,8 @@ FormedText ToConversionForm(std::u16string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != u'\r' && text[i] != u'\n') continue;
     formed.body.append(text.substr(from, i - from)).append(u"\r\n");
-    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    from = i + 1;
+    from = LineBreakEnd(text, i);
+    i = from - 1;
   }
   formed.body.append(text.substr(from));
   return formed;

@@ -1,5 +1,5 @@
 #pragma once
-// Tests on UTF-16 code units, written once for every layer: the converters, the command
+// Tests on UTF-16 code units and ASCII characters, written once for every layer: the converters, the command
 // line's codecs, the window, the tests and the fuzz targets. A character outside the
 // Basic Multilingual Plane is two code units, a surrogate pair; cutting between them
 // would write two broken characters.
@@ -14,6 +14,27 @@ inline constexpr std::size_t npos = std::u16string_view::npos;
 
 // True for the ASCII digits 0 to 9 only (full-width digits are not digits here).
 constexpr bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// True for the ASCII letters A to Z and a to z only.
+constexpr bool IsAsciiLetter(char32_t c) { return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'); }
+
+// An ASCII capital as its small letter; every other character as it is. Names that
+// programs match without regard to case (LRC keys, encodings) are ASCII, so the
+// locale's rules, which fold more, must not apply.
+template <typename Char>
+constexpr Char AsciiLower(Char c) {
+  return c >= Char('A') && c <= Char('Z') ? static_cast<Char>(c - Char('A') + Char('a')) : c;
+}
+
+// True when `a` and `b` differ at most in the case of ASCII letters.
+template <typename Char>
+constexpr bool EqualsIgnoringAsciiCase(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
 
 // True for the first code unit of a surrogate pair (U+D800 to U+DBFF).
 constexpr bool IsHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }

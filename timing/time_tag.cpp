@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "timing/code_units.h"
+#include "timing/decimal.h"
 
 namespace mirelune {
 namespace {
@@ -14,20 +15,10 @@ Millis DigitAt(std::u16string_view text, std::size_t i) {
 
 Millis TwoDigitField(std::u16string_view text, std::size_t i) { return DigitAt(text, i) * 10 + DigitAt(text, i + 1); }
 
-// A field written with at least two digits.
-void AppendField(TimeTagText& tag, std::uint64_t value) {
-  if (value < 100) {
-    tag.chars[tag.size++] = static_cast<char16_t>(u'0' + value / 10);
-    tag.chars[tag.size++] = static_cast<char16_t>(u'0' + value % 10);
-    return;
-  }
-  char16_t digits[20];
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<char16_t>(u'0' + value % 10);
-    value /= 10;
-  } while (value > 0);
-  while (count > 0) tag.chars[tag.size++] = digits[--count];
+// A field written with at least two digits. Kept inline, where its two-digit case is a
+// couple of stores: the reverse mode writes a time tag for every element.
+[[gnu::always_inline]] inline void AppendField(TimeTagText& tag, std::uint64_t value) {
+  tag.size = static_cast<std::size_t>(WriteDecimal(tag.chars.data() + tag.size, value, 2) - tag.chars.data());
 }
 
 void AppendChar(TimeTagText& tag, char16_t c) { tag.chars[tag.size++] = c; }

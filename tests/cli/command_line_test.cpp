@@ -176,6 +176,7 @@ TEST(CliCommandLine, NamesTheProblem) {
       {"two files", {"a.txt", "b.txt"}, "more than one input file: 'a.txt' and 'b.txt'"},
       {"standard input and a file", {"-", "b.txt"}, "more than one input file: '-' and 'b.txt'"},
       {"two files around --", {"a.txt", "--", "b.txt"}, "more than one input file"},
+      {"end of options given a value", {"--=x"}, "unknown option '--=x'"},
       {"encoding without its value", {"--encoding"}, "option '--encoding' needs a value"},
       {"encoding with an empty value", {"--encoding="}, "needs the name of an encoding"},
       {"unknown encoding", {"--encoding", "EBCDIC-KLINGON"}, "unknown encoding 'EBCDIC-KLINGON'"},
@@ -186,6 +187,22 @@ TEST(CliCommandLine, NamesTheProblem) {
     ASSERT_FALSE(parse.has_value()) << row.name;
     EXPECT_NE(parse.error().find(row.problem), std::string::npos)
         << row.name << ": got \"" << parse.error() << "\", wanted \"" << row.problem << "\"";
+  }
+}
+
+// The help is wrapped from the option table: each option opens a line of its own, and no
+// line is wider than a terminal of 80 columns.
+TEST(CliCommandLine, HelpListsEveryOptionWithinEightyColumns) {
+  const std::string_view help = UsageText();
+  for (std::size_t start = 0, end = 0; start < help.size(); start = end + 1) {
+    end = help.find('\n', start);
+    EXPECT_LT(end - start, 80U) << help.substr(start, end - start);
+  }
+  for (const std::string_view option : OptionNames()) {
+    const bool listed = help.find("\n  " + std::string(option) + " ") != std::string_view::npos ||
+                        help.find("\n  " + std::string(option) + ", ") != std::string_view::npos ||
+                        help.find(", " + std::string(option)) != std::string_view::npos;
+    EXPECT_TRUE(listed) << option;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "formats/display_lines.h"
 #include "formats/elrc_writer.h"
 #include "formats/lrc_reader.h"
+#include "formats/lrc_writer.h"
 #include "tests/test_text.h"
 #include "timing/time_tag.h"
 
@@ -175,6 +176,43 @@ TEST(LyricRoundTrip, RealWorldShapesKeepEveryTime) {
     const auto read = ReadLrc(file);
     ASSERT_TRUE(read.has_value()) << name;
     EXPECT_TRUE(read->warnings.empty()) << name << ": " << cli::LrcWarningLine(read->warnings[0]);
+  }
+}
+
+// An ID tag on its way through: read from LRC as a comment line, carried by the script,
+// and written back at the head of the LRC made from it.
+TEST(LyricRoundTrip, StandardIdTagsComeBackAndNoOthers) {
+  struct Row {
+    std::u16string_view idLine;
+    std::u16string_view reading;  // the reading's first line
+    std::u16string_view head;     // what the written file holds before its first lyric
+  };
+  const Row rows[] = {
+      {u"[ti:Song]", u"//ti:Song", u"[ti:Song]\r\n\r\n"},
+      {u"[ar:Singer]", u"//ar:Singer", u"[ar:Singer]\r\n\r\n"},
+      {u"[al:Album]", u"//al:Album", u"[al:Album]\r\n\r\n"},
+      {u"[au:Writer]", u"//au:Writer", u"[au:Writer]\r\n\r\n"},
+      {u"[by:Maker]", u"//by:Maker", u"[by:Maker]\r\n\r\n"},
+      {u"[length:03:20]", u"//length:03:20", u"[length:03:20]\r\n\r\n"},
+      {u"[re:Editor]", u"//re:Editor", u"[re:Editor]\r\n\r\n"},
+      {u"[ve:1.0]", u"//ve:1.0", u"[ve:1.0]\r\n\r\n"},
+      {u"[#:note]", u"//#:note", u"[#:note]\r\n\r\n"},
+      {u"[RE:Any case]", u"//RE:Any case", u"[RE:Any case]\r\n\r\n"},
+      // Kept in the script, but no key the players know: no ID tag of the written file.
+      {u"[mood:calm]", u"//mood:calm", u""},
+      // An empty key makes no ID tag at all: the line stays text.
+      {u"[:x]", u"[:x]", u""},
+  };
+  for (const Row& row : rows) {
+    const std::u16string file = std::u16string(row.idLine) + u"\n[00:01.00]a\n";
+    const auto read = ReadLrc(file);
+    ASSERT_TRUE(read.has_value()) << Visible(row.idLine);
+    EXPECT_EQ(Visible(read->text.substr(0, read->text.find(u"\r\n"))), Visible(row.reading)) << Visible(row.idLine);
+    ConvertOptions options;
+    const std::u16string script = RunConversion(read->text, options);
+    options.ReverseMode = true;
+    const std::u16string lrc = WriteLrc(ReadDisplayLines(script, options), 2);
+    EXPECT_EQ(Visible(lrc), Visible(std::u16string(row.head) + u"[00:01.00]a\r\n")) << Visible(row.idLine);
   }
 }
 

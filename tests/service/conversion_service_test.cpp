@@ -80,7 +80,7 @@ TEST(ConvertText, GivesTheResultBackInTheTextsForm) {
 TEST(ConvertText, NamesLateLinesByTheLinesOfTheLrcFile) {
   // The ID tag and the empty line are lines of the file; the reading drops the offset line.
   ConversionRequest request = Request(u"[offset:0]\r\n[ti:x]\r\n[00:01.00]abcdefghijklmnopqrst\r\n[00:01.80]x\r\n");
-  request.files.from = LyricFormat::Lrc;
+  request.files.from = formats::FindLyricFormat("lrc");
   const auto outcome = ConvertText(request);
   ASSERT_TRUE(outcome.has_value());
   ASSERT_EQ(outcome->lateLines.late.size(), 1u);
@@ -95,7 +95,7 @@ TEST(ConvertText, NamesLateLinesByTheLinesOfTheLrcFile) {
 
 TEST(ConvertText, RefusesWhatCannotComplete) {
   ConversionRequest lrc = Request(u"[00:01.00]a\r\n[100:00.00]b\r\n");
-  lrc.files.from = LyricFormat::Lrc;
+  lrc.files.from = formats::FindLyricFormat("lrc");
   const auto unreadable = ConvertText(lrc);
   ASSERT_FALSE(unreadable.has_value());
   EXPECT_EQ(unreadable.error().kind, ConversionRefusal::Kind::UnreadableLrc);
