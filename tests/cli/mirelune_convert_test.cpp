@@ -445,6 +445,19 @@ TEST(CliMireluneConvert, ConvertsLongWaitsWithinTheDesign) {
   }
 }
 
+TEST(CliMireluneConvert, HoldsThePiecesTogetherToTheWholeTextsBound) {
+  // 4,100 of the blocks above (114,800 code units, two pieces) become some 162.4 million
+  // code units: each piece stays within the bound, and so would both together within
+  // the bound for twice the bytes, which the pieces are held to until the whole text is
+  // read; the whole text's bound, 161.0 million, refuses them, as the window does.
+  std::string input;
+  for (int k = 0; k < 4100; ++k) input += "[00:00:00]a\n[98:59:99]b\n\n";
+  const Outcome run = RunConverter({"--normal-wait"}, input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "mirelune-convert: the conversion cannot complete: its result would be too large\n");
+}
+
 TEST(CliMireluneConvert, ALargeTextConvertsAsTheWholeTextWould) {
   // Some 400 kB: the converter reads UTF-8 in pieces of 64 kB cut at empty lines, which
   // it converts on several threads and joins in order; that must give what one
@@ -520,6 +533,19 @@ TEST(CliMireluneConvert, BadBytesAnywhereComeBeforeAResultTooLarge) {
     EXPECT_EQ(large.out, "");
     EXPECT_EQ(large.err, "mirelune-convert: the conversion cannot complete: its result would be too large\n");
   }
+}
+
+TEST(CliMireluneConvert, NamesTheFirstBadSequenceWhenALaterPieceHasOneToo) {
+  // 200 kB, converted in pieces of 64 kB: the first and the third hold a bad byte each,
+  // and the first one found stops the conversion.
+  std::string input;
+  while (input.size() < 200000) input += "[00:01:00]yozora ni\n[00:02:00]ukabu\n\n";
+  input[10014] = '\xFF';
+  input[160047] = '\xFF';
+  const Outcome run = RunConverter({}, input);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("invalid UTF-8 at byte offset 10014 "), std::string::npos) << run.err;
 }
 
 TEST(CliMireluneConvert, HintsAtShiftJisOnlyWhenItReads) {
