@@ -42,6 +42,9 @@ TEST(CliRunInOrder, TakesResultsInOrderAndStopsWhereItIsTold) {
       {"take stops on one thread", 1, 2, 200, -1, 37},
   };
   const std::thread::id caller = std::this_thread::get_id();
+  // A sanitizer starts a thread of its own beside the first thread a process starts:
+  // let it, before the threads are counted.
+  std::thread([] {}).join();
   const std::size_t threadsBefore = ThreadsNow();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -19,6 +19,19 @@
 #include "convert/late_lines.h"
 #include "convert/run_conversion.h"
 
+// Built with a sanitizer that maps shadow memory: GCC says so with a macro, clang with
+// __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MIRELUNE_SHADOW_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MIRELUNE_SHADOW_MEMORY 1
+#endif
+#endif
+#ifndef MIRELUNE_SHADOW_MEMORY
+#define MIRELUNE_SHADOW_MEMORY 0
+#endif
+
 namespace {
 
 using mirelune::ConvertOptions;
@@ -610,8 +623,8 @@ TEST(CliMireluneConvert, ShortHelp) {
 }
 
 TEST(CliMireluneConvert, RunningOutOfMemoryIsOneLineAndNothingWritten) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the converter built with AddressSanitizer maps its shadow memory beyond any small address space";
+#if MIRELUNE_SHADOW_MEMORY
+  GTEST_SKIP() << "the converter built with a sanitizer maps its shadow memory beyond any small address space";
 #endif
   // Some 12 MB of lyrics in a process allowed 24 MB of address space: the text and its
   // result need more than that.
