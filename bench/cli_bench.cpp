@@ -212,10 +212,9 @@ const Spawner& TheSpawner() {
 ChildUsage RunChild(const std::vector<std::string>& argv) { return TheSpawner().Run(argv); }
 
 // The converter on the mode's file, with `extra` arguments.
-void RunCommandLine(benchmark::State& state, const Mode& mode, std::size_t megabytes, const char* extra,
-                    const char* program = MIRELUNE_CONVERT_PATH) {
+void RunCommandLine(benchmark::State& state, const Mode& mode, std::size_t megabytes, const char* extra) {
   const std::string& path = Files().Path(mode, megabytes);
-  std::vector<std::string> argv{program};
+  std::vector<std::string> argv{MIRELUNE_CONVERT_PATH};
   argv.insert(argv.end(), mode.arguments.begin(), mode.arguments.end());
   if (extra != nullptr) argv.emplace_back(extra);
   argv.push_back(path);
@@ -241,11 +240,6 @@ void RunCommandLine(benchmark::State& state, const Mode& mode, std::size_t megab
 // As a user runs it: in the forward mode, late lines are looked for and reported.
 void CommandLine(benchmark::State& state, const Mode& mode, std::size_t megabytes) {
   RunCommandLine(state, mode, megabytes, nullptr);
-}
-
-// As a user runs it, with the pieces queued on a oneTBB pipeline.
-void TbbCommandLine(benchmark::State& state, const Mode& mode, std::size_t megabytes) {
-  RunCommandLine(state, mode, megabytes, nullptr, MIRELUNE_CONVERT_TBB_PATH);
 }
 
 // With --quiet, which looks for no late lines: the command line's own work and the conversion.
@@ -292,7 +286,6 @@ void RegisterAll() {
   };
   static constexpr Kind kKinds[] = {
       {"cli", CommandLine, false},
-      {"cli_tbb", TbbCommandLine, true},
       {"cli_quiet", QuietCommandLine, true},
       {"conversion", ConversionAlone, false},
       {"iconv_round_trip", IconvRoundTrip, true},

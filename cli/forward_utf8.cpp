@@ -5,9 +5,6 @@
 #include <utility>
 
 #include "cli/in_order.h"
-#ifdef MIRELUNE_TBB_QUEUE
-#include "cli/in_pipeline.h"
-#endif
 #include "cli/utf8.h"
 #include "convert/forward_in_pieces.h"
 #include "convert/lyrics_header.h"
@@ -148,11 +145,7 @@ Expected<ForwardOutput, BadBytes> ConvertUtf8Forward(std::string_view bytes, Tex
   };
 
   try {
-#ifdef MIRELUNE_TBB_QUEUE
-    RunInPipeline<PieceTask, Expected<ConvertedPiece, BadBytes>>(threads, piecesAtOnce, next, work, take);
-#else
     RunInOrder<PieceTask, Expected<ConvertedPiece, BadBytes>>(threads, piecesAtOnce, next, work, take);
-#endif
     if (badBytes) return Unexpected{*badBytes};
     whole.Finish();
   } catch (const ConversionTooLarge&) {
