@@ -92,9 +92,10 @@ void RunInOrder(unsigned threads, std::size_t depth, Next next, Work work, Take 
   };
   const auto helper = [&] {
     std::unique_lock lock(mutex);
-    while (!stopping) {
+    for (;;) {
       Task task;
       std::size_t index = 0;
+      if (stopping) return;
       if (claim(task, index)) {
         run(task, index, lock);
       } else {

@@ -92,6 +92,7 @@ TEST(CliRunInOrder, TakesResultsInOrderAndStopsWhereItIsTold) {
 
     const int takenEnd = row.failAt >= 0 ? row.failAt : row.stopAt >= 0 ? row.stopAt + 1 : row.tasks;
     std::vector<int> inOrder;
+    inOrder.reserve(static_cast<std::size_t>(takenEnd));
     for (int k = 0; k < takenEnd; ++k) inOrder.push_back(k);
     EXPECT_EQ(taken, inOrder);
     EXPECT_EQ(failure, row.failAt >= 0 ? "task " + std::to_string(row.failAt) : "");

@@ -41,11 +41,6 @@ TEST(ConvertForwardInPieces, APieceOverItsShareConvertsAgainInItsTurnAsTheWholeT
   std::u16string text;
   for (const std::u16string_view piece : pieces) text += piece;
 
-  ConvertOptions qTag;
-  qTag.QTag = true;
-  ConvertOptions normalWait;
-  normalWait.NomalWait = true;
-  normalWait.CTT = false;
   struct Row {
     const char* name;
     ConvertOptions options;
@@ -54,8 +49,10 @@ TEST(ConvertForwardInPieces, APieceOverItsShareConvertsAgainInItsTurnAsTheWholeT
   const Row rows[] = {
       {"each piece within its share", ConvertOptions{}, 4},
       {"every piece past its share", ConvertOptions{}, mirelune::kResultLimitFloor},
-      {"q-tag, every piece past its share", qTag, mirelune::kResultLimitFloor},
-      {"normal waits without the correction, every piece past its share", normalWait, mirelune::kResultLimitFloor},
+      {"q-tag, every piece past its share", {.QTag = true}, mirelune::kResultLimitFloor},
+      {"normal waits without the correction, every piece past its share",
+       {.NomalWait = true, .CTT = false},
+       mirelune::kResultLimitFloor},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
