@@ -98,6 +98,12 @@ std::int64_t FileSize(const std::string& path) {
   return static_cast<std::int64_t>(file.tellg());
 }
 
+// What a process run by the spawner used.
+struct ChildUsage {
+  long peakBytes = -1;    // its peak resident memory; -1 when it did not exit with status 0
+  double cpuSeconds = 0;  // the processor time of all its threads, user and system
+};
+
 // Starts processes for the benchmarks from a small process of its own. A process made by
 // fork and exec reports as its peak memory the peak of the process it was forked from,
 // if that was larger: forked from this one, holding the texts, the converter's own peak
@@ -128,19 +134,17 @@ class Spawner {
     wait(nullptr);
   }
 
-  // Runs `argv` with standard output and error (the late-line warnings) thrown away;
-  // the peak resident memory of its process in bytes, or -1 when it did not exit with
-  // status 0.
-  long Run(const std::vector<std::string>& argv) const {
+  // Runs `argv` with standard output and error (the late-line warnings) thrown away.
+  ChildUsage Run(const std::vector<std::string>& argv) const {
     std::string request;
     for (const std::string& argument : argv) request.append(argument).push_back('\0');
     const auto size = static_cast<std::uint32_t>(request.size());
-    long peak = -1;
+    ChildUsage usage;
     if (!WriteAll(requests_, &size, sizeof size) || !WriteAll(requests_, request.data(), request.size()) ||
-        !ReadAll(replies_, &peak, sizeof peak)) {
-      return -1;
+        !ReadAll(replies_, &usage, sizeof usage)) {
+      return ChildUsage{};
     }
-    return peak;
+    return usage;
   }
 
  private:
@@ -165,6 +169,10 @@ class Spawner {
     return true;
   }
 
+  static double Seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  }
+
   static void Serve(int requests, int replies) {
     std::uint32_t size = 0;
     while (ReadAll(requests, &size, sizeof size)) {
@@ -173,7 +181,7 @@ class Spawner {
       std::vector<char*> argv;
       for (std::size_t at = 0; at < request.size(); at = request.find('\0', at) + 1) argv.push_back(&request[at]);
       argv.push_back(nullptr);
-      long peak = -1;
+      ChildUsage used;
       const pid_t child = fork();
       if (child == 0) {
         const int null = open("/dev/null", O_WRONLY);
@@ -184,9 +192,10 @@ class Spawner {
       int status = 0;
       rusage usage{};
       if (child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        peak = usage.ru_maxrss * 1024L;
+        used.peakBytes = usage.ru_maxrss * 1024L;
+        used.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
       }
-      if (!WriteAll(replies, &peak, sizeof peak)) return;
+      if (!WriteAll(replies, &used, sizeof used)) return;
     }
   }
 
@@ -200,7 +209,7 @@ const Spawner& TheSpawner() {
   return spawner;
 }
 
-long RunChild(const std::vector<std::string>& argv) { return TheSpawner().Run(argv); }
+ChildUsage RunChild(const std::vector<std::string>& argv) { return TheSpawner().Run(argv); }
 
 // The converter on the mode's file, with `extra` arguments.
 void RunCommandLine(benchmark::State& state, const Mode& mode, std::size_t megabytes, const char* extra) {
@@ -210,18 +219,22 @@ void RunCommandLine(benchmark::State& state, const Mode& mode, std::size_t megab
   if (extra != nullptr) argv.emplace_back(extra);
   argv.push_back(path);
   long peak = 0;
+  double cpuSeconds = 0;
   for (auto _ : state) {
-    const long rss = RunChild(argv);
-    if (rss < 0) {
+    const ChildUsage usage = RunChild(argv);
+    if (usage.peakBytes < 0) {
       state.SkipWithError("mirelune-convert failed");
       return;
     }
-    peak = std::max(peak, rss);
+    peak = std::max(peak, usage.peakBytes);
+    cpuSeconds += usage.cpuSeconds;
   }
   const std::int64_t size = FileSize(path);
   state.SetBytesProcessed(state.iterations() * size);
   state.counters["peak_rss_MB"] = static_cast<double>(peak) / 1e6;
   state.counters["rss_per_input_byte"] = static_cast<double>(peak) / static_cast<double>(size);
+  // Less disturbed than wall-clock time by other work on the machine.
+  state.counters["cpu_s"] = benchmark::Counter(cpuSeconds, benchmark::Counter::kAvgIterations);
 }
 
 // As a user runs it: in the forward mode, late lines are looked for and reported.
@@ -255,7 +268,7 @@ void IconvRoundTrip(benchmark::State& state, const Mode& mode, std::size_t megab
   const std::string& path = Files().Path(mode, megabytes);
   const std::string pipeline = "iconv -f UTF-8 -t UTF-16LE '" + path + "' | iconv -f UTF-16LE -t UTF-8";
   for (auto _ : state) {
-    if (RunChild({"/bin/sh", "-c", pipeline}) < 0) {
+    if (RunChild({"/bin/sh", "-c", pipeline}).peakBytes < 0) {
       state.SkipWithError("iconv failed");
       return;
     }

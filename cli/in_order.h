@@ -39,42 +39,41 @@ class HelperThreads {
   std::vector<std::thread> threads_;
 };
 
-// Hands out tasks with `next(Task&)` (false when none are left; it must not throw), runs
-// `work(Task) -> Result` on each on up to `threads` threads, the caller's among them, and
-// gives each result to `take(Result&&)` on the caller's thread in the order the tasks were
-// handed out. `next` and `take` run one at a time under one lock, so they may share state;
-// `take` returns false to stop early. At most twice `threads` results wait to be taken.
-// An exception from `work` is thrown again from here in its result's turn, one from
-// `take` at once; every thread has ended by the time this returns or throws. A thread
+// Hands out tasks with `next(Task&)` (false when none are left), runs `work(Task) -> Result`
+// on each on up to `threads` threads, the caller's among them, and gives each result to
+// `take(Result&&)` in the order the tasks were handed out; `take` returns false to stop
+// early. `next` and `take` run on the caller's thread, one at a time and with no lock
+// held, so they may share state, and a long `take` keeps no other thread waiting. At
+// most `depth` tasks are handed out and not yet taken, the one being taken included. An
+// exception from `work` is thrown again from here in its result's turn, one from `next`
+// or `take` at once; every thread has ended by the time this returns or throws. A thread
 // that cannot be started leaves its share of the work to the others.
 template <typename Task, typename Result, typename Next, typename Work, typename Take>
-void RunInOrder(unsigned threads, Next next, Work work, Take take) {
+void RunInOrder(unsigned threads, std::size_t depth, Next next, Work work, Take take) {
   struct Slot {
+    std::optional<Task> task;  // until a thread starts on it
     std::optional<Result> result;
     std::exception_ptr failure;
     bool done = false;
   };
   std::mutex mutex;
   std::condition_variable changed;
-  std::deque<Slot> waiting;  // the results from the next one to take on, done or not
-  std::size_t taken = 0;
-  std::size_t handedOut = 0;
-  bool tasksLeft = true;
+  std::deque<Slot> waiting;  // the tasks handed out and not taken, in order, done or not
+  std::size_t taken = 0;     // the tasks taken, so waiting.front() is task number `taken`
+  std::size_t started = 0;   // the tasks a thread has started on
   bool stopping = false;
-  const std::size_t mostWaiting = 2 * std::size_t{threads < 1 ? 1 : threads};
+  const std::size_t mostWaiting = depth < 1 ? 1 : depth;
 
-  // Under the lock: the next task and its index, when one is due.
+  // Under the lock: the next task no thread has started on, and its number.
   const auto claim = [&](Task& task, std::size_t& index) {
-    if (stopping || !tasksLeft || waiting.size() >= mostWaiting) return false;
-    if (!next(task)) {
-      tasksLeft = false;
-      return false;
-    }
-    index = handedOut++;
-    waiting.emplace_back();
+    if (started == taken + waiting.size()) return false;
+    index = started++;
+    task = std::move(*waiting[index - taken].task);
+    waiting[index - taken].task.reset();
     return true;
   };
-  // Runs `task` outside the lock and leaves its result in its slot.
+  // Runs `task` outside the lock and leaves its result in its slot, which stays until
+  // it is done: slots are taken in order, and only when done.
   const auto run = [&](Task& task, std::size_t index, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     std::optional<Result> result;
@@ -96,10 +95,9 @@ void RunInOrder(unsigned threads, Next next, Work work, Take take) {
     for (;;) {
       Task task;
       std::size_t index = 0;
+      if (stopping) return;
       if (claim(task, index)) {
         run(task, index, lock);
-      } else if (stopping || !tasksLeft) {
-        return;
       } else {
         changed.wait(lock);
       }
@@ -110,22 +108,35 @@ void RunInOrder(unsigned threads, Next next, Work work, Take take) {
   HelperThreads helpers(mutex, changed, stopping);
   helpers.Start(threads < 1 ? 0 : threads - 1, helper);
 
+  bool tasksLeft = true;
   std::unique_lock lock(mutex);
   for (;;) {
     if (!waiting.empty() && waiting.front().done) {
       Slot slot = std::move(waiting.front());
       waiting.pop_front();
       ++taken;
-      changed.notify_all();
+      lock.unlock();
       if (slot.failure) std::rethrow_exception(slot.failure);
       if (!take(std::move(*slot.result))) return;
+      lock.lock();
+      continue;
+    }
+    if (tasksLeft && waiting.size() < mostWaiting) {
+      lock.unlock();
+      Task task;
+      tasksLeft = next(task);
+      lock.lock();
+      if (tasksLeft) {
+        waiting.emplace_back().task.emplace(std::move(task));
+        changed.notify_one();
+      }
       continue;
     }
     Task task;
     std::size_t index = 0;
     if (claim(task, index)) {
       run(task, index, lock);
-    } else if (waiting.empty() && !tasksLeft) {
+    } else if (waiting.empty()) {
       return;
     } else {
       changed.wait(lock);

@@ -1,6 +1,7 @@
 #include "convert/forward_in_pieces.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace {
 std::size_t LinesOf(std::u16string_view piece) {
   std::size_t lines = 0;
   for (std::size_t cr = FindCodeUnit(piece, u'\r'); cr != npos; cr = FindCodeUnit(piece, u'\r', cr + 1)) {
-    if (cr + 1 < piece.size() && piece[cr + 1] == u'\n') ++lines;
+    if (CrLfAt(piece, cr)) ++lines;
   }
   return lines;
 }
@@ -54,13 +55,32 @@ ForwardPiece ConvertForwardPiece(std::u16string_view piece, bool last, const Con
   return converted;
 }
 
-ForwardInPieces::ForwardInPieces(std::size_t mostUnits, LateLineReport* lateLines)
-    : resultLimit_(ResultLimit(mostUnits)), lateLines_(lateLines) {}
+SharedPiece ConvertForwardShare(std::u16string piece, bool last, const ConvertOptions& options, std::size_t share,
+                                bool findLateLines) {
+  SharedPiece shared;
+  shared.last = last;
+  shared.share = share;
+  shared.options = options;
+  shared.findLateLines = findLateLines;
+  try {
+    shared.converted = ConvertForwardPiece(piece, last, options, share, findLateLines);
+  } catch (const ConversionTooLarge&) {
+    shared.text = std::move(piece);
+  }
+  return shared;
+}
 
-std::size_t ForwardInPieces::PieceLimit() const {
+ForwardInPieces::ForwardInPieces(std::size_t mostUnits, LateLineReport* lateLines, std::size_t piecesAtOnce)
+    : resultLimit_(ResultLimit(mostUnits)),
+      piecesAtOnce_(std::max<std::size_t>(piecesAtOnce, 1)),
+      lateLines_(lateLines) {}
+
+std::size_t ForwardInPieces::LeftOfBound() const {
   // Generous for the stage that has written more: Take holds each stage to the bound exactly.
   return resultLimit_ - std::min(correctedUnits_, resultUnits_);
 }
+
+std::size_t ForwardInPieces::PieceLimit() const { return LeftOfBound() / piecesAtOnce_; }
 
 void ForwardInPieces::Take(ForwardPiece& piece) {
   wholeUnits_ += piece.units;
@@ -77,6 +97,18 @@ void ForwardInPieces::Take(ForwardPiece& piece) {
     lateLines_->timedLines += piece.lateLines.timedLines;
   }
   linesBefore_ += piece.lines;
+}
+
+ForwardPiece& ForwardInPieces::Take(SharedPiece& piece) {
+  if (!piece.converted) {
+    // Converting again can only help when more is left now than the piece had.
+    const std::size_t left = LeftOfBound();
+    if (piece.share >= left) throw ConversionTooLarge();
+    piece.converted = ConvertForwardPiece(piece.text, piece.last, piece.options, left, piece.findLateLines);
+    std::u16string().swap(piece.text);
+  }
+  Take(*piece.converted);
+  return *piece.converted;
 }
 
 void ForwardInPieces::Finish() const {

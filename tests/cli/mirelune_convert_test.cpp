@@ -20,6 +20,19 @@
 #include "mirelune_version.h"
 #include "service/text_form.h"
 
+// Built with a sanitizer that maps shadow memory: GCC says so with a macro, clang with
+// __has_feature.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MIRELUNE_SHADOW_MEMORY 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MIRELUNE_SHADOW_MEMORY 1
+#endif
+#endif
+#ifndef MIRELUNE_SHADOW_MEMORY
+#define MIRELUNE_SHADOW_MEMORY 0
+#endif
+
 namespace {
 
 using mirelune::ConvertOptions;
@@ -448,6 +461,19 @@ TEST(CliMireluneConvert, ConvertsLongWaitsWithinTheDesign) {
   }
 }
 
+TEST(CliMireluneConvert, HoldsThePiecesTogetherToTheWholeTextsBound) {
+  // 4,100 of the blocks above (114,800 code units, two pieces) become some 162.4 million
+  // code units: each piece stays within the bound, and so would both together within
+  // the bound for twice the bytes, which the pieces are held to until the whole text is
+  // read; the whole text's bound, 161.0 million, refuses them, as the window does.
+  std::string input;
+  for (int k = 0; k < 4100; ++k) input += "[00:00:00]a\n[98:59:99]b\n\n";
+  const Outcome run = RunConverter({"--normal-wait"}, input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "mirelune-convert: the conversion cannot complete: its result would be too large\n");
+}
+
 TEST(CliMireluneConvert, ALargeTextConvertsAsTheWholeTextWould) {
   // Some 400 kB: the converter reads UTF-8 in pieces of 64 kB cut at empty lines, which
   // it converts on several threads and joins in order; that must give what one
@@ -525,6 +551,19 @@ TEST(CliMireluneConvert, BadBytesAnywhereComeBeforeAResultTooLarge) {
   }
 }
 
+TEST(CliMireluneConvert, NamesTheFirstBadSequenceWhenALaterPieceHasOneToo) {
+  // 200 kB, converted in pieces of 64 kB: the first and the third hold a bad byte each,
+  // and the first one found stops the conversion.
+  std::string input;
+  while (input.size() < 200000) input += "[00:01:00]yozora ni\n[00:02:00]ukabu\n\n";
+  input[10014] = '\xFF';
+  input[160047] = '\xFF';
+  const Outcome run = RunConverter({}, input);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("invalid UTF-8 at byte offset 10014 "), std::string::npos) << run.err;
+}
+
 TEST(CliMireluneConvert, HintsAtShiftJisOnlyWhenItReads) {
   const Outcome hinted = RunConverter({}, "[00:01:00]\x83\x89\x83\x43\x83\x93\n");
   EXPECT_EQ(hinted.status, 2);
@@ -587,8 +626,8 @@ TEST(CliMireluneConvert, ShortHelp) {
 }
 
 TEST(CliMireluneConvert, RunningOutOfMemoryIsOneLineAndNothingWritten) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the converter built with AddressSanitizer maps its shadow memory beyond any small address space";
+#if MIRELUNE_SHADOW_MEMORY
+  GTEST_SKIP() << "the converter built with a sanitizer maps its shadow memory beyond any small address space";
 #endif
   // Some 12 MB of lyrics in a process allowed 24 MB of address space: the text and its
   // result need more than that.
