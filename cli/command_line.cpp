@@ -100,6 +100,13 @@ constexpr Option kOptions[] = {
        line.options.TagNW = false;
        return line;
      }},
+    {"--no-catch-up", "", "",
+     "keep the full wait after a line the host shows late, so the lines after it in its block are late too "
+     "(default: the delay is taken out of the next waits)",
+     [](CommandLine line, std::string_view) -> Read {
+       line.options.CatchUp = false;
+       return line;
+     }},
     {"--reverse", "", "", "convert SakuraScript back to time-tagged lines",
      [](CommandLine line, std::string_view) -> Read {
        line.options.ReverseMode = true;

@@ -43,6 +43,7 @@ TEST(CliCommandLine, ReadsOptionsAndInput) {
       {"normal-wait", {"--normal-wait"}, With([](auto& o) { o.NomalWait = true; }), std::nullopt},
       {"no-correct", {"--no-correct"}, With([](auto& o) { o.CTT = false; }), std::nullopt},
       {"tags-take-time", {"--tags-take-time"}, With([](auto& o) { o.TagNW = false; }), std::nullopt},
+      {"no-catch-up", {"--no-catch-up"}, With([](auto& o) { o.CatchUp = false; }), std::nullopt},
       {"reverse", {"--reverse"}, With([](auto& o) { o.ReverseMode = true; }), std::nullopt},
       {"segment", {"--segment"}, With([](auto& o) { o.OmakeMode = true; }), std::nullopt},
       {"options after the file",
