@@ -10,7 +10,20 @@
 namespace mirelune {
 namespace {
 
-constexpr bool IsOneOf(char16_t c, std::u16string_view set) { return c != 0 && set.find(c) != npos; }
+// The ASCII characters of `set` as bits of a 128-bit mask, so that a test of one
+// character against the set is a shift: the tag check runs for every backslash.
+struct AsciiSet {
+  std::uint64_t low = 0;   // U+0000 to U+003F
+  std::uint64_t high = 0;  // U+0040 to U+007F
+  constexpr explicit AsciiSet(std::u16string_view set) {
+    for (const char16_t c : set) (c < 64 ? low : high) |= std::uint64_t{1} << (c % 64);
+  }
+  constexpr bool Has(char16_t c) const { return c < 64 ? (low >> c & 1) != 0 : c < 128 && (high >> (c - 64) & 1) != 0; }
+};
+
+constexpr AsciiSet kOneCharacterTags(u"hutcnvae01");  // «\h», «\u», …, «\0», «\1»
+constexpr AsciiSet kUnderscoreTags(u"ievVq");         // «\_i», «\_e», …, «\_q»
+constexpr AsciiSet kBracketTags(u"sbijm8f");          // «\s[», «\b[», …, «\f[»
 
 // The character at i, or 0 (which no tag test matches) beyond the end.
 constexpr char16_t At(std::u16string_view text, std::size_t i) { return i < text.size() ? text[i] : 0; }
@@ -28,19 +41,19 @@ std::ptrdiff_t ScriptTiming::TagCheck(BracketText& Txt, std::size_t n) {
   if (At(t, n) != u'\\') return 0;
 
   const char16_t c = At(t, n + 1);
-  if (IsOneOf(c, u"hutcnvae01")) {
+  if (kOneCharacterTags.Has(c)) {
     LastTagNW_ = TagNW_ && (c == u'h' || c == u'u');
     return 1;
   }
 
   const char16_t c2 = At(t, n + 2);
-  if ((c == u'_' && IsOneOf(c2, u"ievVq")) || ((c == u's' || c == u'w') && IsAsciiDigit(c2))) {
+  if ((c == u'_' && kUnderscoreTags.Has(c2)) || ((c == u's' || c == u'w') && IsAsciiDigit(c2))) {
     LastTagNW_ = TagNW_ && ((c == u'_' && c2 == u'q') || c == u's');
     return 2;
   }
 
   const bool highPrecisionWait = c == u'_' && c2 == u'w' && At(t, n + 3) == u'[';
-  if (!highPrecisionWait && !(IsOneOf(c, u"sbijm8f") && c2 == u'[')) return c == u'\\' ? -1 : 0;
+  if (!highPrecisionWait && !(kBracketTags.Has(c) && c2 == u'[')) return c == u'\\' ? -1 : 0;
 
   // A bracket tag runs to the first «]»; a «[» inside makes it no tag, except in «\j[…]».
   const std::size_t close = Txt.NextClose(n + 3);

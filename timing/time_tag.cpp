@@ -45,13 +45,26 @@ Millis ReadTTag(std::u16string_view Txt, std::size_t i) {
 TimeTagText FormatTimeTag(Millis& T) {
   if (T < 0) T = 0;
   const std::uint64_t rounded = static_cast<std::uint64_t>(T) + 5;
+  const std::uint64_t minutes = rounded / 60000;
+  const auto seconds = static_cast<unsigned>(rounded % 60000 / 1000);
+  const auto hundredths = static_cast<unsigned>(rounded % 1000 / 10);
   TimeTagText tag{};
+  if (minutes < 100) {
+    // Below 100 minutes every field has two digits in fixed places: the reverse mode
+    // writes a tag for every element, so this is its most frequent work.
+    const auto digit = [](unsigned value) { return static_cast<char16_t>(u'0' + value); };
+    const auto m = static_cast<unsigned>(minutes);
+    tag.chars = {u'[', digit(m / 10),          digit(m % 10),          u':', digit(seconds / 10), digit(seconds % 10),
+                 u':', digit(hundredths / 10), digit(hundredths % 10), u']'};
+    tag.size = kTimeTagLength;
+    return tag;
+  }
   AppendChar(tag, u'[');
-  AppendField(tag, rounded / 60000);
+  AppendField(tag, minutes);
   AppendChar(tag, u':');
-  AppendField(tag, rounded % 60000 / 1000);
+  AppendField(tag, seconds);
   AppendChar(tag, u':');
-  AppendField(tag, rounded % 1000 / 10);
+  AppendField(tag, hundredths);
   AppendChar(tag, u']');
   return tag;
 }
