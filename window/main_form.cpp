@@ -457,9 +457,10 @@ bool MainForm::ReadIntoTextIN(const QString& path) {
     return false;
   };
   // A directory, a pipe or a device is no lyric file, and reading a pipe could wait forever.
-  if (!info.isFile())
+  if (!info.isFile()) {
     return refuse(info.exists() ? QStringLiteral("ファイルではありません。")
                                 : QStringLiteral("ファイルがありません。"));
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
   // One byte more than the bound tells a file past it, even one that grew since its size was read.

@@ -62,7 +62,7 @@ class FileDropTest : public QObject {
 
   // A file called `name` holding `bytes`, in the test's own directory.
   QString write(const QString& name, const QByteArray& bytes) const {
-    const QString path = directory->filePath(name);
+    QString path = directory->filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
       qFatal("cannot write %s", qPrintable(path));
@@ -75,7 +75,7 @@ class FileDropTest : public QObject {
     if (!QTest::qWaitFor([&] { return (message = form->findChild<QMessageBox*>(name)) && message->isVisible(); })) {
       return QStringLiteral("(no message %1)").arg(name);
     }
-    const QString text = message->text();
+    QString text = message->text();
     QTest::keyClick(message, Qt::Key_Return);
     return text;
   }
