@@ -110,12 +110,10 @@ QString FileProblemText(const cli::FileTextProblem& problem) {
       return QStringLiteral("文字コードが分かりません(%1)。").arg(QString::fromStdString(problem.encodingProblem));
     case Kind::NotInEncoding:
       return QStringLiteral("%1 のテキストとして読めません(%2 バイト目)。")
-          .arg(QString::fromStdString(problem.encodingLabel))
-          .arg(problem.badBytes.offset + 1);
+          .arg(QString::fromStdString(problem.encodingLabel), QString::number(problem.badBytes.offset + 1));
     case Kind::LrcTime:
       return QStringLiteral("%1 行目の時刻 %2 が 100 分以上で、時刻タグに書けません。")
-          .arg(problem.lrcProblem.line)
-          .arg(QString::fromStdU16String(problem.lrcProblem.written));
+          .arg(QString::number(problem.lrcProblem.line), QString::fromStdU16String(problem.lrcProblem.written));
     case Kind::TooLarge: break;
   }
   return QStringLiteral("大きすぎます。");
@@ -443,8 +441,7 @@ bool MainForm::TextBox_FileDrop(QEvent* event) {
     Tell(this, QMessageBox::Information, QStringLiteral("FirstFileOnlyMessage"),
          QStringLiteral("%1 個のファイルのうち、最初の「%2」だけを読み込みました。\n"
                         "入力に読み込めるファイルは一度に一つです。")
-             .arg(paths.size())
-             .arg(QFileInfo(paths.front()).fileName()));
+             .arg(QString::number(paths.size()), QFileInfo(paths.front()).fileName()));
   }
   return true;
 }
@@ -469,8 +466,13 @@ bool MainForm::ReadIntoTextIN(const QString& path) {
   if (bytes.size() > kLargestDroppedFile) {
     return refuse(QStringLiteral("大きすぎます(%1 MB まで)。").arg(kLargestDroppedFile >> 20));
   }
-  const Expected<std::u16string, cli::FileTextProblem> text =
-      cli::FileText(std::string_view(bytes.constData(), std::size_t(bytes.size())), info.fileName().toStdString());
+  // Running out of memory on the way means the same to the user as a file too large.
+  Expected<std::u16string, cli::FileTextProblem> text{
+      Unexpected{cli::FileTextProblem{.kind = cli::FileTextProblem::Kind::TooLarge}}};
+  try {
+    text = cli::FileText(std::string_view(bytes.constData(), std::size_t(bytes.size())), info.fileName().toStdString());
+  } catch (const std::bad_alloc&) {
+  }
   if (!text) return refuse(FileProblemText(text.error()));
 
   // One edit over the whole text, as a paste over a selection, so that Undo brings the
