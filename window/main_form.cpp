@@ -3,23 +3,31 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 #include <algorithm>
 #include <array>
 #include <new>
 #include <string>
 #include <utility>
 
+#include "cli/file_text.h"
 #include "service/conversion_service.h"
 #include "window/exact_text_box.h"
 #include "window/font_scale.h"
@@ -68,6 +76,47 @@ bool SelectAllOnCtrlA(QPlainTextEdit* box, int KeyCode, Qt::KeyboardModifiers Sh
   if (KeyCode != Qt::Key_A || Shift != Qt::ControlModifier) return false;
   box->selectAll();
   return true;
+}
+
+// The most bytes a dropped file may hold. A song's lyrics, word times and translation
+// included, take a few tens of kilobytes; a file far larger is no lyric, most likely
+// dropped by mistake, and would hold the window up while the box lays it out.
+constexpr qint64 kLargestDroppedFile = qint64{16} << 20;
+
+// The local files among what a drag carries, in its order.
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList paths;
+  if (data == nullptr || !data->hasUrls()) return paths;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) paths << url.toLocalFile();
+  }
+  return paths;
+}
+
+// A window-modal message opened without a nested event loop, so the window keeps
+// running; tests find it as `objectName`.
+void Tell(QWidget* window, QMessageBox::Icon icon, const QString& objectName, const QString& text) {
+  auto* message = new QMessageBox(icon, window->windowTitle(), text, QMessageBox::Ok, window);
+  message->setObjectName(objectName);
+  message->setAttribute(Qt::WA_DeleteOnClose);
+  message->open();
+}
+
+// Why a file's bytes gave no text, in the window's words.
+QString FileProblemText(const cli::FileTextProblem& problem) {
+  using Kind = cli::FileTextProblem::Kind;
+  switch (problem.kind) {
+    case Kind::NoEncoding:
+      return QStringLiteral("文字コードが分かりません(%1)。").arg(QString::fromStdString(problem.encodingProblem));
+    case Kind::NotInEncoding:
+      return QStringLiteral("%1 のテキストとして読めません(%2 バイト目)。")
+          .arg(QString::fromStdString(problem.encodingLabel), QString::number(problem.badBytes.offset + 1));
+    case Kind::LrcTime:
+      return QStringLiteral("%1 行目の時刻 %2 が 100 分以上で、時刻タグに書けません。")
+          .arg(QString::number(problem.lrcProblem.line), QString::fromStdU16String(problem.lrcProblem.written));
+    case Kind::TooLarge: break;
+  }
+  return QStringLiteral("大きすぎます。");
 }
 
 }  // namespace
@@ -206,12 +255,17 @@ void MainForm::ConnectReactions() {
   TxtMasSpeed->installEventFilter(this);
   TextIN->installEventFilter(this);
   TextOUT->installEventFilter(this);
+  TextIN->viewport()->installEventFilter(this);
+  TextOUT->viewport()->installEventFilter(this);
 }
 
 void MainForm::Beep() { QApplication::beep(); }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == TxtMasSpeed) return FilterSpeedInput(event);
+  // A text box takes drags on its viewport, which hands them to the box's own handlers
+  // without passing the box's event filters.
+  if (watched == TextIN->viewport() || watched == TextOUT->viewport()) return TextBox_FileDrop(event);
   if (event->type() != QEvent::KeyPress) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (watched == TextIN) return TextIN_KeyDown(key->key(), key->modifiers());
@@ -368,14 +422,68 @@ void MainForm::CmdCovert_Click() {
 }
 
 void MainForm::TellResultTooLarge() {
-  // Window-modal and opened without a nested event loop, so the window keeps running.
-  auto* message = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                  QStringLiteral("変換結果が大きくなりすぎるため、変換できませんでした。\n"
-                                                 "入力を分けて変換してください。"),
-                                  QMessageBox::Ok, this);
-  message->setObjectName(QStringLiteral("ResultTooLargeMessage"));
-  message->setAttribute(Qt::WA_DeleteOnClose);
-  message->open();
+  Tell(this, QMessageBox::Warning, QStringLiteral("ResultTooLargeMessage"),
+       QStringLiteral("変換結果が大きくなりすぎるため、変換できませんでした。\n"
+                      "入力を分けて変換してください。"));
+}
+
+bool MainForm::TextBox_FileDrop(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  auto* drop = static_cast<QDropEvent*>(event);  // a drag's enter and move events are drop events too
+  const QStringList paths = LocalFiles(drop->mimeData());
+  if (paths.isEmpty() || !(drop->possibleActions() & Qt::CopyAction)) return false;
+  // Always a copy: a file manager that proposes a move would delete the file once it is read.
+  drop->setDropAction(Qt::CopyAction);
+  drop->accept();
+  if (type != QEvent::Drop) return true;
+  if (ReadIntoTextIN(paths.front()) && paths.size() > 1) {
+    Tell(this, QMessageBox::Information, QStringLiteral("FirstFileOnlyMessage"),
+         QStringLiteral("%1 個のファイルのうち、最初の「%2」だけを読み込みました。\n"
+                        "入力に読み込めるファイルは一度に一つです。")
+             .arg(QString::number(paths.size()), QFileInfo(paths.front()).fileName()));
+  }
+  return true;
+}
+
+bool MainForm::ReadIntoTextIN(const QString& path) {
+  const QFileInfo info(path);
+  const auto refuse = [&](const QString& why) {
+    Tell(this, QMessageBox::Warning, QStringLiteral("FileNotReadMessage"),
+         QStringLiteral("「%1」を読み込めませんでした: %2\n入力は変わっていません。").arg(info.fileName(), why));
+    return false;
+  };
+  // A directory, a pipe or a device is no lyric file, and reading a pipe could wait forever.
+  if (!info.isFile()) {
+    return refuse(info.exists() ? QStringLiteral("ファイルではありません。")
+                                : QStringLiteral("ファイルがありません。"));
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return refuse(file.errorString());
+  // One byte more than the bound tells a file past it, even one that grew since its size was read.
+  const QByteArray bytes = file.read(kLargestDroppedFile + 1);
+  if (file.error() != QFileDevice::NoError) return refuse(file.errorString());
+  if (bytes.size() > kLargestDroppedFile) {
+    return refuse(QStringLiteral("大きすぎます(%1 MB まで)。").arg(kLargestDroppedFile >> 20));
+  }
+  // Running out of memory on the way means the same to the user as a file too large.
+  Expected<std::u16string, cli::FileTextProblem> text{
+      Unexpected{cli::FileTextProblem{.kind = cli::FileTextProblem::Kind::TooLarge}}};
+  try {
+    text = cli::FileText(std::string_view(bytes.constData(), std::size_t(bytes.size())), info.fileName().toStdString());
+  } catch (const std::bad_alloc&) {
+  }
+  if (!text) return refuse(FileProblemText(text.error()));
+
+  // One edit over the whole text, as a paste over a selection, so that Undo brings the
+  // earlier input back; the change runs the input rule as any other does.
+  QString shown = QString::fromStdU16String(*text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QTextCursor cursor(TextIN->document());
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(shown);
+  TextIN->moveCursor(QTextCursor::Start);
+  return true;
 }
 
 void MainForm::CmdClear_Click() { TextOUT->clear(); }

@@ -16,6 +16,7 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -57,6 +58,10 @@ class MainForm : public QWidget {
   void CmdCovert_Click();
   // Empty TextOUT.
   void CmdClear_Click();
+  // A local file dropped onto either text box: its text replaces TextIN's, read as the
+  // command line reads a file, and only the first of several is read; false for a drop
+  // with no local file, which the box inserts as text.
+  bool TextBox_FileDrop(QEvent* event);
   // Ctrl+A, with no other modifier, selects the box's whole text.
   bool TextIN_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
   bool TextOUT_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
@@ -74,6 +79,9 @@ class MainForm : public QWidget {
   void ConnectReactions();
   bool FilterSpeedInput(QEvent* event);
   ConvertOptions OptionsFromControls() const;
+  // The file at `path` read into TextIN, as one edit the user can undo; or a message
+  // saying why it cannot be, and TextIN unchanged. True when it was read.
+  bool ReadIntoTextIN(const QString& path);
   void TellResultTooLarge();
 
   struct DesignPlace {

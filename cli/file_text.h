@@ -1,0 +1,39 @@
+#pragma once
+// A lyric file's bytes as the text a user converts, for a front end that takes whole
+// files (the window's dropped files): decoded as the command line decodes its input, and
+// an LRC file read into the converter's time-tagged lines.
+
+#include <string>
+#include <string_view>
+
+#include "cli/codec_result.h"
+#include "formats/lrc_reader.h"
+#include "timing/expected.h"
+
+namespace mirelune::cli {
+
+// Why a file's bytes give no text; the front end puts it into words.
+struct FileTextProblem {
+  enum class Kind {
+    NoEncoding,     // no encoding fits the bytes: `encodingProblem` says why
+    NotInEncoding,  // the bytes are not in `encodingLabel`: `badBytes` says where
+    LrcTime,        // an LRC time no time tag can hold: `lrcProblem`
+    TooLarge,       // the LRC file's text would pass the conversion's bound
+  };
+  Kind kind;
+  std::string encodingProblem{};
+  std::string encodingLabel{};
+  BadBytes badBytes{};
+  formats::LrcProblem lrcProblem{};
+};
+
+// True for a file name that ends in ".lrc", in any case: such a file is read as LRC.
+bool NamesLrcFile(std::string_view fileName);
+
+// The `bytes` of the file called `fileName` as text in the conversion's form (no
+// byte-order mark, CR LF line breaks): read in the encoding ChooseEncoding finds with no
+// --encoding, and, for an LRC file, read as LRC into time-tagged lines (its reader's
+// warnings left aside); or why not.
+Expected<std::u16string, FileTextProblem> FileText(std::string_view bytes, std::string_view fileName);
+
+}  // namespace mirelune::cli
