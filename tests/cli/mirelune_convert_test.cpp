@@ -296,7 +296,7 @@ TEST(CliMireluneConvert, RefusesBadUsageAndInputWithNoOutput) {
        {},
        "[00:01:00]\x82\xA0\n",
        "standard input: invalid UTF-8 at byte offset 10 (a continuation byte without a lead byte) (try --encoding "
-       "Shift_JIS)"},
+       "Shift_JIS, GB18030 or Windows-1252)"},
       {"output option without its file", {"-o"}, std::string(kLyrics), "option '-o' needs a value"},
       {"an LRC time past 99 minutes names its line",
        {"--from", "lrc"},
@@ -416,8 +416,8 @@ TEST(CliMireluneConvert, ConvertsAsTheWindowDoesAndSaysWhy) {
        std::string(kHeader) + "\\_q%ILYX\\e\n[00:01:00]abc\n[00:02:50]d\n",
        // A header on the first line gets an empty line in front, as in the window.
        "\n" + std::string(kHeader) + "\\_q%ILYX\\e\n[00:01:00]abc\\_w[1500]d\n",
-       "mirelune-convert: note: the lyrics header asks for \\_q, so the text is converted with --q-tag and speed 0, as "
-       "the window does\n"},
+       "mirelune-convert: note: the lyrics header asks for \\_q, so the text is converted with --q-tag and speed 0 "
+       "instead of 50, as the window does\n"},
       {"a header without the marker cannot take \\_q",
        {"--q-tag"},
        "[00:01:00]a\n" + std::string(kHeader) + "\\e\n",
@@ -558,7 +558,7 @@ TEST(CliMireluneConvert, NamesTheFirstBadSequenceWhenALaterPieceHasOneToo) {
   while (input.size() < 200000) input += "[00:01:00]yozora ni\n[00:02:00]ukabu\n\n";
   input[10014] = '\xFF';
   input[160047] = '\xFF';
-  const Outcome run = RunConverter({}, input);
+  const Outcome run = RunConverter({"--encoding", "UTF-8"}, input);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("invalid UTF-8 at byte offset 10014 "), std::string::npos) << run.err;
@@ -567,9 +567,10 @@ TEST(CliMireluneConvert, NamesTheFirstBadSequenceWhenALaterPieceHasOneToo) {
 TEST(CliMireluneConvert, HintsAtShiftJisOnlyWhenItReads) {
   const Outcome hinted = RunConverter({}, "[00:01:00]\x83\x89\x83\x43\x83\x93\n");
   EXPECT_EQ(hinted.status, 2);
-  EXPECT_NE(hinted.err.find("(try --encoding Shift_JIS)"), std::string::npos) << hinted.err;
-  // 80 is no Shift_JIS either.
-  const Outcome plain = RunConverter({}, "[00:01:00]\x80\n");
+  EXPECT_NE(hinted.err.find("(try --encoding Shift_JIS, EUC-JP, GB18030 or Windows-1252)"), std::string::npos)
+      << hinted.err;
+  // 81 before a line break is a character in none of them.
+  const Outcome plain = RunConverter({}, "[00:01:00]\x81\n");
   EXPECT_EQ(plain.status, 2);
   EXPECT_EQ(plain.err.find("try --encoding"), std::string::npos) << plain.err;
 }
