@@ -15,15 +15,14 @@ namespace {
 // gives it. The label is also a name --encoding takes for it.
 struct Candidate {
   std::string_view label;
-  bool multiByte;  // characters of two bytes or more: it rarely decodes text of another encoding
   std::string_view detectorNames[3];
 };
 const Candidate kCandidates[] = {
-    {"Shift_JIS", true, {"SHIFT_JIS", "WINDOWS-31J", "CP932"}},
-    {"EUC-JP", true, {"EUC-JP"}},
-    {"GB18030", true, {"GB18030", "GB2312", "GBK"}},
-    {"Big5", true, {"BIG5", "CP950"}},
-    {"Windows-1252", false, {"WINDOWS-1252", "ISO-8859-1", "ISO-8859-15"}},
+    {"Shift_JIS", {"SHIFT_JIS", "WINDOWS-31J", "CP932"}},
+    {"EUC-JP", {"EUC-JP"}},
+    {"GB18030", {"GB18030", "GB2312", "GBK"}},
+    {"Big5", {"BIG5", "CP950"}},
+    {"Windows-1252", {"WINDOWS-1252", "ISO-8859-1", "ISO-8859-15"}},
 };
 
 // Where several encodings decode an input whole, the detector's choice is taken only from
@@ -66,23 +65,18 @@ std::size_t NonAsciiBytes(std::string_view bytes) {
 
 EncodingGuess GuessEncoding(std::string_view bytes) {
   EncodingGuess guess;
-  bool multiByteDecodes = false;
   for (const Candidate& candidate : kCandidates) {
     if (!Decodes(bytes, candidate)) continue;
     guess.decoding.emplace_back(candidate.label);
-    multiByteDecodes = multiByteDecodes || candidate.multiByte;
   }
   const Candidate* chosen = CandidateNamed(DetectorGuess(bytes));
   if (chosen == nullptr ||
       std::find(guess.decoding.begin(), guess.decoding.end(), chosen->label) == guess.decoding.end()) {
     return guess;
   }
-  if (guess.decoding.size() > 1) {
-    // Any text decodes in a one-byte encoding, so one that a multi-byte encoding also
-    // decodes whole is most likely in that one.
-    if (!chosen->multiByte && multiByteDecodes) return guess;
-    if (NonAsciiBytes(bytes) < kEnoughToChoose) return guess;
-  }
+  // Any text decodes in a one-byte encoding, and a short one often in several multi-byte
+  // encodings too: the detector's choice among them counts only with enough to go on.
+  if (guess.decoding.size() > 1 && NonAsciiBytes(bytes) < kEnoughToChoose) return guess;
   guess.encoding = Encoding{std::string(chosen->label), IconvNameFor(chosen->label), EncodingOrigin::Guessed};
   guess.decoding.clear();
   return guess;

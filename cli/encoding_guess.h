@@ -1,7 +1,7 @@
 #pragma once
 // Telling the encoding of an input from its bytes alone, for input that names none and is
 // not UTF-8. A guess is taken only where it is safe: it must decode the whole input, and
-// where another encoding decodes it as well the bytes must say enough to choose; a text
+// where other encodings decode it as well the bytes must say enough to choose; a text
 // that cannot be told is refused rather than written back as mojibake.
 
 #include <optional>

@@ -567,7 +567,7 @@ TEST(CliMireluneConvert, NamesTheFirstBadSequenceWhenALaterPieceHasOneToo) {
 TEST(CliMireluneConvert, HintsAtShiftJisOnlyWhenItReads) {
   const Outcome hinted = RunConverter({}, "[00:01:00]\x83\x89\x83\x43\x83\x93\n");
   EXPECT_EQ(hinted.status, 2);
-  EXPECT_NE(hinted.err.find("(try --encoding Shift_JIS, EUC-JP, GB18030 or Windows-1252)"), std::string::npos)
+  EXPECT_NE(hinted.err.find("(try --encoding Shift_JIS, GB18030 or Windows-1252)"), std::string::npos)
       << hinted.err;
   // 81 before a line break is a character in none of them.
   const Outcome plain = RunConverter({}, "[00:01:00]\x81\n");
