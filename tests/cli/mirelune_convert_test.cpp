@@ -575,6 +575,89 @@ TEST(CliMireluneConvert, HintsAtShiftJisOnlyWhenItReads) {
   EXPECT_EQ(plain.err.find("try --encoding"), std::string::npos) << plain.err;
 }
 
+TEST(CliMireluneConvert, SaysWhatItTookTheInputFor) {
+  // Shift_JIS of "夜空に浮かぶ星" on 10 lines: enough for its encoding to be told.
+  std::string sjis;
+  std::string sjisScript = "[00:00:00]";
+  for (int line = 0; line < 10; ++line) {
+    sjis += "[00:0" + std::to_string(line) + ":00]\x96\xE9\x8B\xF3\x82\xC9\x95\x82\x82\xA9\x82\xD4\x90\xAF\n";
+    if (line > 0) sjisScript += "\\_w[650]";
+    sjisScript += "\x96\xE9\x8B\xF3\x82\xC9\x95\x82\x82\xA9\x82\xD4\x90\xAF";
+  }
+  sjisScript += "\n";
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string fileName;  // the input is this file; empty for standard input
+    std::string input;
+    std::string output;
+    std::string err;  // every line on standard error, with FILE for the file's path
+  };
+  const Row rows[] = {
+      {"Shift_JIS read and written as told",
+       {},
+       "",
+       sjis,
+       sjisScript,
+       "mirelune-convert: note: standard input is not UTF-8; it is read and written as Shift_JIS, which its bytes "
+       "show (--encoding NAME chooses another)\n"},
+      {"UTF-16LE without a mark stays so",
+       {},
+       "",
+       Utf16(u"[00:01:00]あ\n[00:02:00]い\n", false),
+       Utf16(u"[00:01:00]あ\\_w[950]い\n", false),
+       "mirelune-convert: note: standard input is not UTF-8; it is read and written as UTF-16LE, which its bytes "
+       "show (--encoding NAME chooses another)\n"},
+      {"a file named .LRC is read as LRC",
+       {},
+       "song.LRC",
+       "[00:01.00]a\n[00:02.00]b\n",
+       "[00:01:00]a\\n\\_w[900]b\n",
+       "mirelune-convert: note: FILE is read as LRC, as its name ends in .lrc (as with --from lrc)\n"},
+      {"the reverse mode reads an .lrc file as it is",
+       {"--reverse"},
+       "song.lrc",
+       "[00:01:00]ab\n",
+       "[00:01:00]a\n[00:01:05]b\n\n",
+       ""},
+      {"LRC time tags without --from lrc",
+       {},
+       "",
+       "[00:01.00]a\n[00:02.00]b\n",
+       "[00:01.00]a\n[00:02.00]b\n",
+       "mirelune-convert: note: standard input has LRC time tags ([mm:ss.xx]) and none of the converter's own "
+       "([mm:ss:cc]); add --from lrc to read it as an LRC file\n"},
+      {"--quiet silences the notes on the input",
+       {"--quiet"},
+       "song.lrc",
+       "[00:01.00]a\n",
+       "[00:01:00]a\n",
+       ""},
+      {"format names in any case", {"--from", "LRC", "--quiet"}, "", "[00:01.00]a\n", "[00:01:00]a\n", ""},
+      {"--to with no script line has nothing to write",
+       {"--reverse", "--to", "Srt"},
+       "",
+       "just words\n",
+       "",
+       "mirelune-convert: warning: the input has no script line (one that opens with a time tag [mm:ss:cc]), so the "
+       "srt file holds no lyrics\n"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> arguments = row.arguments;
+    const std::string file = TempPath(row.fileName);
+    if (!row.fileName.empty()) {
+      WriteFile(file, row.input);
+      arguments.push_back(file);
+    }
+    const Outcome run = RunConverter(arguments, row.input);
+    std::string err = row.err;
+    if (const std::size_t at = err.find("FILE"); at != std::string::npos) err.replace(at, 4, file);
+    EXPECT_EQ(run.status, 0) << row.name << ": " << run.err;
+    EXPECT_EQ(run.out, row.output) << row.name << ": got " << Visible(run.out);
+    EXPECT_EQ(run.err, err) << row.name;
+  }
+}
+
 TEST(CliMireluneConvert, WritesAFileWholeOrLeavesItAlone) {
   const std::string file = TempPath("song.txt");
   const std::string directory = testing::TempDir();
