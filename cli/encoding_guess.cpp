@@ -1,10 +1,10 @@
 #include "cli/encoding_guess.h"
 
-#include <uchardet/uchardet.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
+
+#include <uchardet/uchardet.h>
 
 #include "cli/iconv_codec.h"
 

@@ -15,7 +15,7 @@ namespace mirelune::cli {
 
 // What the bytes of an input that is not UTF-8 say of its encoding.
 struct EncodingGuess {
-  std::optional<Encoding> encoding;  // the one it can be told to be in (EncodingOrigin::Guessed)
+  std::optional<Encoding> encoding;   // the one it can be told to be in (EncodingOrigin::Guessed)
   std::vector<std::string> decoding;  // otherwise the encodings that decode it whole, by label
 };
 

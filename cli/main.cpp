@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     if (line.action == CliAction::ShowHelp) return Write(std::nullopt, UsageText());
     if (line.action == CliAction::ShowVersion) return Write(std::nullopt, VersionText());
     inputName = line.inputPath.value_or("standard input");
-    return Convert(std::move(*parse), inputName);
+    return Convert(line, inputName);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "mirelune-convert: not enough memory to convert %s\n", inputName.c_str());
     return kFailed;

@@ -42,7 +42,8 @@ struct ConversionNote {
     QTagFromHeader,     // the input rule turned the \_q option on with speed 0
     HeaderFailureLine,  // the header stage found no %ILYX and wrote its failure comment line
   };
-  ConversionNote(Kind noteKind, int speed = 0) : kind(noteKind), replacedSpeed(speed) {}  // NOLINT(google-explicit-constructor)
+  // A note is written as its kind alone where it carries nothing more.
+  ConversionNote(Kind noteKind, int speed = 0) : kind(noteKind), replacedSpeed(speed) {}
   bool operator==(const ConversionNote&) const = default;
 
   Kind kind;

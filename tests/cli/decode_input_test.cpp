@@ -41,8 +41,7 @@ TEST(CliDecodeInput, ReadsASongInTheEncodingItIsIn) {
       {"Chinese in GBK", Song("月亮代表我的心，你问我爱你有多深"), "GBK", "GB18030"},
       {"Chinese in Big5", Song("月亮代表我的心，你問我愛你有多深"), "BIG5", "Big5"},
       {"French in Windows-1252", Song("Je suis allé à la fête, où l'été était déjà là"), "CP1252", "Windows-1252"},
-      {"Spanish in Windows-1252", Song("¿Dónde estás, corazón? La canción sigue, mañana"), "CP1252",
-       "Windows-1252"},
+      {"Spanish in Windows-1252", Song("¿Dónde estás, corazón? La canción sigue, mañana"), "CP1252", "Windows-1252"},
       {"UTF-16LE without a mark", Song("夜空に浮かぶ星"), "UTF-16LE", "UTF-16LE"},
       {"UTF-16BE without a mark", Song("Je suis allé à la fête"), "UTF-16BE", "UTF-16BE"},
   };
@@ -68,23 +67,19 @@ TEST(CliDecodeInput, RefusesWhatCannotBeToldAndNamesWhatDecodesIt) {
   };
   const Row rows[] = {
       // Six bytes of katakana are as good GB18030 or Windows-1252: guessing would risk mojibake.
-      {"short Shift_JIS",
-       "[00:01.00]\x83\x89\x83\x43\x83\x93\n",
-       std::nullopt,
+      {"short Shift_JIS", "[00:01.00]\x83\x89\x83\x43\x83\x93\n", std::nullopt,
        "invalid UTF-8 at byte offset 10 (a continuation byte without a lead byte) (try --encoding Shift_JIS, "
        "GB18030 or Windows-1252)"},
       // Half-width katakana in Shift_JIS are Latin letters in Windows-1252.
-      {"one byte Shift_JIS also reads as Windows-1252",
-       "[00:01.00]a\xB1\xB2\xB3\n",
-       std::nullopt,
+      {"one byte Shift_JIS also reads as Windows-1252", "[00:01.00]a\xB1\xB2\xB3\n", std::nullopt,
        "invalid UTF-8 at byte offset 11 (a continuation byte without a lead byte) (try --encoding Shift_JIS or "
        "Windows-1252)"},
-      {"nothing decodes it", "a\x81\n", std::nullopt, "invalid UTF-8 at byte offset 1 (a continuation byte without a lead byte)"},
-      {"UTF-8 named is not replaced",
-       InEncoding(Song("夜空に浮かぶ星のように"), "CP932"),
-       "UTF-8",
+      {"nothing decodes it", "a\x81\n", std::nullopt,
+       "invalid UTF-8 at byte offset 1 (a continuation byte without a lead byte)"},
+      {"UTF-8 named is not replaced", InEncoding(Song("夜空に浮かぶ星のように"), "CP932"), "UTF-8",
        "invalid UTF-8 at byte offset 10 (a continuation byte without a lead byte) (try --encoding Shift_JIS)"},
-      {"another encoding named gets no hint", "ab\xA4", "EUC-JP", "invalid EUC-JP at byte offset 2 (a truncated sequence)"},
+      {"another encoding named gets no hint", "ab\xA4", "EUC-JP",
+       "invalid EUC-JP at byte offset 2 (a truncated sequence)"},
   };
   for (const Row& row : rows) {
     const Expected<DecodedInput, Failure> input = DecodeInput(row.bytes, row.encoding, "x.txt");

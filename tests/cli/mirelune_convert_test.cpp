@@ -567,8 +567,7 @@ TEST(CliMireluneConvert, NamesTheFirstBadSequenceWhenALaterPieceHasOneToo) {
 TEST(CliMireluneConvert, HintsAtShiftJisOnlyWhenItReads) {
   const Outcome hinted = RunConverter({}, "[00:01:00]\x83\x89\x83\x43\x83\x93\n");
   EXPECT_EQ(hinted.status, 2);
-  EXPECT_NE(hinted.err.find("(try --encoding Shift_JIS, GB18030 or Windows-1252)"), std::string::npos)
-      << hinted.err;
+  EXPECT_NE(hinted.err.find("(try --encoding Shift_JIS, GB18030 or Windows-1252)"), std::string::npos) << hinted.err;
   // 81 before a line break is a character in none of them.
   const Outcome plain = RunConverter({}, "[00:01:00]\x81\n");
   EXPECT_EQ(plain.status, 2);
@@ -627,12 +626,7 @@ TEST(CliMireluneConvert, SaysWhatItTookTheInputFor) {
        "[00:01.00]a\n[00:02.00]b\n",
        "mirelune-convert: note: standard input has LRC time tags ([mm:ss.xx]) and none of the converter's own "
        "([mm:ss:cc]); add --from lrc to read it as an LRC file\n"},
-      {"--quiet silences the notes on the input",
-       {"--quiet"},
-       "song.lrc",
-       "[00:01.00]a\n",
-       "[00:01:00]a\n",
-       ""},
+      {"--quiet silences the notes on the input", {"--quiet"}, "song.lrc", "[00:01.00]a\n", "[00:01:00]a\n", ""},
       {"format names in any case", {"--from", "LRC", "--quiet"}, "", "[00:01.00]a\n", "[00:01:00]a\n", ""},
       {"--to with no script line has nothing to write",
        {"--reverse", "--to", "Srt"},
