@@ -7,6 +7,7 @@
 #include <uchardet/uchardet.h>
 
 #include "cli/iconv_codec.h"
+#include "timing/code_units.h"
 
 namespace mirelune::cli {
 namespace {
@@ -35,15 +36,13 @@ std::string DetectorGuess(std::string_view bytes) {
   const std::unique_ptr<uchardet, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
   if (!detector || uchardet_handle_data(detector.get(), bytes.data(), bytes.size()) != 0) return {};
   uchardet_data_end(detector.get());
-  std::string name = uchardet_get_charset(detector.get());
-  for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  return name;
+  return uchardet_get_charset(detector.get());
 }
 
 const Candidate* CandidateNamed(std::string_view detectorName) {
   for (const Candidate& candidate : kCandidates) {
     for (const std::string_view name : candidate.detectorNames) {
-      if (!name.empty() && name == detectorName) return &candidate;
+      if (!name.empty() && EqualsIgnoringAsciiCase(name, detectorName)) return &candidate;
     }
   }
   return nullptr;
