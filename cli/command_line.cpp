@@ -56,7 +56,8 @@ constexpr Option kOptions[] = {
     {"--encoding", "", "NAME",
      "read and write NAME: UTF-8, UTF-16 (with its byte-order mark), UTF-16LE, UTF-16BE, Shift_JIS (read as "
      "CP932), EUC-JP or any other name iconv knows (default UTF-8, or UTF-16 when the input begins with its "
-     "byte-order mark)",
+     "byte-order mark; input that is not UTF-8 is read in the encoding it can be told to be in: Shift_JIS, EUC-JP, "
+     "GB18030, Big5, Windows-1252 or UTF-16 without a mark, with a note)",
      [](CommandLine line, std::string_view value) -> Read {
        Expected<std::string, std::string> name = CheckEncodingName(value);
        if (!name) return Unexpected{std::move(name).error()};
@@ -119,7 +120,8 @@ constexpr Option kOptions[] = {
      }},
     {"--from", "", "FORMAT",
      "read FILE as a lyric file (forward mode only): {read}, Enhanced LRC included: [mm:ss.xx] line tags, several "
-     "on a line, <mm:ss.xx> word tags, [offset:N] applied, other ID tags kept as //key:value comment lines",
+     "on a line, <mm:ss.xx> word tags, [offset:N] applied, other ID tags kept as //key:value comment lines; a FILE "
+     "whose name ends in .lrc is read so without it",
      [](CommandLine line, std::string_view value) -> Read {
        const Expected<const formats::LyricFormat*, std::string> format = ReadFromFormat(value);
        if (!format) return Unexpected{format.error()};

@@ -30,12 +30,13 @@ std::string LrcWarningText(const formats::LrcWarning& warning) {
 }  // namespace
 
 std::string NoteLine(ConversionNote note) {
-  switch (note) {
+  switch (note.kind) {
     case ConversionNote::QTagFromHeader: break;
     case ConversionNote::HeaderFailureLine:
       return "note: the lyrics header holds no %ILYX to put \\_q before; the result ends with the failure comment line";
   }
-  return "note: the lyrics header asks for \\_q, so the text is converted with --q-tag and speed 0, as the window does";
+  return "note: the lyrics header asks for \\_q, so the text is converted with --q-tag and speed 0 instead of " +
+         std::to_string(note.replacedSpeed) + ", as the window does";
 }
 
 std::string LrcWarningLine(const formats::LrcWarning& warning) {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "cli/conversion_messages.h"
+#include "cli/decode_input.h"
 #include "cli/forward_utf8.h"
-#include "cli/iconv_codec.h"
 #include "cli/late_line_warnings.h"
 #include "cli/text_codec.h"
 #include "cli/utf8.h"
@@ -24,28 +24,21 @@ std::string CodePointName(char32_t character) {
   return name;
 }
 
-// The message for bytes that are not in `encoding`. Lyric scripts are most often kept
-// in Shift_JIS, so input that is not UTF-8 but reads as Shift_JIS says how to read it.
-std::string InvalidInputMessage(std::string_view input, std::string_view inputName, const Encoding& encoding,
-                                const BadBytes& bad) {
-  std::string message = std::string(inputName) + ": invalid " + encoding.label + " at byte offset " +
-                        std::to_string(bad.offset) + " (" + std::string(DescribeDecodeProblem(bad.problem)) + ")";
-  if (encoding.iconvName.empty() && DecodeWithIconv(input, std::string(kShiftJisIconvName)).has_value()) {
-    message += " (try --encoding Shift_JIS)";
-  }
-  return message;
-}
+bool IsForward(const ConvertOptions& options) { return !options.OmakeMode && !options.ReverseMode; }
 
-}  // namespace
-
-Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view inputName, const Encoding& encoding,
-                                          ConvertOptions options, bool warn, const LyricFiles& files) {
-  const auto invalid = [&](const BadBytes& bad) {
-    return Unexpected{Failure{kBadUsage, InvalidInputMessage(input, inputName, encoding, bad)}};
+// The conversion of `input` in `encoding`; where the bytes are not in it, the conversion
+// again in the encoding they can be told to be in (EncodingAfterBadBytes).
+Expected<Converted, Failure> ConvertIn(std::string input, std::string_view inputName, const Encoding& encoding,
+                                       ConvertOptions options, bool warn, const LyricFiles& files) {
+  const auto invalid = [&](const BadBytes& bad) -> Expected<Converted, Failure> {
+    Expected<Encoding, Failure> next = EncodingAfterBadBytes(input, inputName, encoding, bad);
+    if (!next) return Unexpected{std::move(next.error())};
+    return ConvertBytes(std::move(input), inputName, *next, options, warn, files);
   };
   const Failure tooLarge{kFailed, "the conversion cannot complete: its result would be too large"};
+  const bool readsOwnText = IsForward(options) && !files.from;
 
-  if (encoding.iconvName.empty() && !options.OmakeMode && !options.ReverseMode && !files.from && !files.to) {
+  if (encoding.iconvName.empty() && readsOwnText && !files.to) {
     // The common and largest job, UTF-8 forward, goes from bytes to bytes in pieces on
     // every core; it never holds the whole text decoded.
     std::string_view bytes = input;
@@ -69,7 +62,8 @@ Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view in
     if (forward->headerFailureLine) notes.push_back(ConversionNote::HeaderFailureLine);
     Converted converted;
     converted.output = std::move(forward->bytes);
-    for (const ConversionNote note : notes) converted.notes.push_back(NoteLine(note));
+    for (const ConversionNote& note : notes) converted.notes.push_back(NoteLine(note));
+    if (warn && HasOnlyLrcTimeTags(bytes)) converted.notes.push_back(LrcTagsNote(inputName));
     converted.warnings = LateLineWarnings(lateLines);
     return converted;
   }
@@ -77,15 +71,19 @@ Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view in
   Expected<FormedText, BadBytes> decoded = DecodeToConversionForm(input, encoding);
   if (!decoded) return invalid(decoded.error());
   std::string().swap(input);
+  Converted converted;
+  if (warn && readsOwnText && HasOnlyLrcTimeTags(decoded->body)) converted.notes.push_back(LrcTagsNote(inputName));
+  if (warn && files.to && !HasScriptLine(decoded->body)) {
+    converted.warnings.push_back(NothingToWriteWarning(files.to->name));
+  }
   Expected<ConversionOutcome, ConversionRefusal> outcome =
       ConvertText({std::move(decoded->body), decoded->form, options, files, true, warn});
   if (!outcome) {
     if (outcome.error().kind == ConversionRefusal::Kind::TooLarge) return Unexpected{tooLarge};
     return Unexpected{Failure{kBadUsage, std::string(inputName) + ": " + LrcProblemText(*outcome.error().lrcProblem)}};
   }
-  Converted converted;
-  for (const ConversionNote note : outcome->notes) converted.notes.push_back(NoteLine(note));
-  converted.warnings = WarningLines(*outcome);
+  for (const ConversionNote& note : outcome->notes) converted.notes.push_back(NoteLine(note));
+  for (std::string& warning : WarningLines(*outcome)) converted.warnings.push_back(std::move(warning));
   Encoded encoded = EncodeFromConversionForm(std::move(outcome->text), outcome->form, encoding);
   if (!encoded) {
     return Unexpected{Failure{kFailed, "the result cannot be written in " + encoding.label + ": it holds " +
@@ -93,6 +91,17 @@ Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view in
                                            std::to_string(encoded.error().line)}};
   }
   converted.output = std::move(*encoded);
+  return converted;
+}
+
+}  // namespace
+
+Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view inputName, const Encoding& encoding,
+                                          ConvertOptions options, bool warn, const LyricFiles& files) {
+  Expected<Converted, Failure> converted = ConvertIn(std::move(input), inputName, encoding, options, warn, files);
+  if (converted && encoding.origin == EncodingOrigin::Guessed) {
+    converted->notes.insert(converted->notes.begin(), EncodingNote(encoding, inputName));
+  }
   return converted;
 }
 

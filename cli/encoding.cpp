@@ -1,5 +1,8 @@
 #include "cli/encoding.h"
 
+#include <utility>
+
+#include "cli/encoding_guess.h"
 #include "cli/iconv_codec.h"
 #include "cli/quoted.h"
 #include "timing/code_units.h"
@@ -9,6 +12,7 @@ namespace {
 
 constexpr std::string_view kLittleEndianMark = "\xFF\xFE";
 constexpr std::string_view kBigEndianMark = "\xFE\xFF";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // The byte-order marks, each with the folded names of the encodings it belongs to; the
 // UTF-32 marks first, as the little-endian one begins like UTF-16's.
@@ -20,7 +24,7 @@ struct ByteOrderMark {
 const ByteOrderMark kByteOrderMarks[] = {
     {std::string_view("\0\0\xFE\xFF", 4), "UTF-32BE", {"utf32", "utf32be", "ucs4", "ucs4be"}},
     {std::string_view("\xFF\xFE\0\0", 4), "UTF-32LE", {"utf32", "utf32le", "ucs4", "ucs4le"}},
-    {"\xEF\xBB\xBF", "UTF-8", {"utf8"}},
+    {kUtf8Mark, "UTF-8", {"utf8"}},
     {kBigEndianMark, "UTF-16BE", {"utf16", "utf16be", "ucs2", "ucs2be"}},
     {kLittleEndianMark, "UTF-16LE", {"utf16", "utf16le", "ucs2", "ucs2le"}},
 };
@@ -54,9 +58,15 @@ const ByteOrderMark* ContradictingMark(std::string_view name, std::string_view b
 // UTF-16 with no byte order in its name: the byte-order mark gives the order.
 bool IsUtf16ByMark(std::string_view name) { return Folded(name) == "utf16"; }
 
-// The iconv encoding behind `name`. Shift_JIS is read as CP932, the form Windows writes
-// it in: there byte 5C is the backslash that opens every script tag, where the C
-// library's own Shift_JIS reads a yen sign and no tag would be found.
+Encoding Utf16In(std::string_view order) {
+  return {"UTF-16" + std::string(order), "UTF-16" + std::string(order), EncodingOrigin::Mark};
+}
+
+}  // namespace
+
+// Shift_JIS is read as CP932, the form Windows writes it in: there byte 5C is the
+// backslash that opens every script tag, where the C library's own Shift_JIS reads a yen
+// sign and no tag would be found.
 std::string IconvNameFor(std::string_view name) {
   const std::string folded = Folded(name);
   for (const std::string_view alias : {"shiftjis", "sjis", "mskanji", "windows31j", "cp932", "ms932"}) {
@@ -64,10 +74,6 @@ std::string IconvNameFor(std::string_view name) {
   }
   return std::string(name);
 }
-
-Encoding Utf16In(std::string_view order) { return {"UTF-16" + std::string(order), "UTF-16" + std::string(order)}; }
-
-}  // namespace
 
 Expected<std::string, std::string> CheckEncodingName(std::string_view name) {
   const std::string quoted = Quoted(name);
@@ -87,7 +93,9 @@ Expected<Encoding, std::string> ChooseEncoding(const std::optional<std::string>&
   if (!name) {
     if (littleEndian) return Utf16In("LE");
     if (bigEndian) return Utf16In("BE");
-    return Encoding{"UTF-8", std::string()};
+    if (bytes.starts_with(kUtf8Mark)) return Encoding{"UTF-8", std::string(), EncodingOrigin::Mark};
+    if (std::optional<Encoding> utf16 = Utf16WithoutMark(bytes)) return std::move(*utf16);
+    return Encoding{"UTF-8", std::string(), EncodingOrigin::Default};
   }
   if (const ByteOrderMark* mark = ContradictingMark(*name, bytes)) {
     return Unexpected{"the input begins with the byte-order mark of " + std::string(mark->label) +

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "cli/codec_result.h"
 #include "formats/lrc_reader.h"
 #include "timing/expected.h"
 
@@ -15,25 +14,19 @@ namespace mirelune::cli {
 // Why a file's bytes give no text; the front end puts it into words.
 struct FileTextProblem {
   enum class Kind {
-    NoEncoding,     // no encoding fits the bytes: `encodingProblem` says why
-    NotInEncoding,  // the bytes are not in `encodingLabel`: `badBytes` says where
-    LrcTime,        // an LRC time no time tag can hold: `lrcProblem`
-    TooLarge,       // the LRC file's text would pass the conversion's bound
+    NotText,   // no encoding reads the bytes: `reading` says why, as the command line does
+    LrcTime,   // an LRC time no time tag can hold: `lrcProblem`
+    TooLarge,  // the LRC file's text would pass the conversion's bound
   };
   Kind kind;
-  std::string encodingProblem{};
-  std::string encodingLabel{};
-  BadBytes badBytes{};
+  std::string reading{};
   formats::LrcProblem lrcProblem{};
 };
 
-// True for a file name that ends in ".lrc", in any case: such a file is read as LRC.
-bool NamesLrcFile(std::string_view fileName);
-
 // The `bytes` of the file called `fileName` as text in the conversion's form (no
-// byte-order mark, CR LF line breaks): read in the encoding ChooseEncoding finds with no
-// --encoding, and, for an LRC file, read as LRC into time-tagged lines (its reader's
-// warnings left aside); or why not.
+// byte-order mark, CR LF line breaks): read as the command line reads a file given
+// without --encoding (DecodeInput), and, for a file named as LRC, read as LRC into
+// time-tagged lines (its reader's warnings left aside); or why not.
 Expected<std::u16string, FileTextProblem> FileText(std::string_view bytes, std::string_view fileName);
 
 }  // namespace mirelune::cli

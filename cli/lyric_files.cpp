@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/quoted.h"
+#include "timing/code_units.h"
 
 namespace mirelune::cli {
 namespace {
@@ -34,7 +35,10 @@ std::string ListFormats(FormatRole role, std::string_view lastSeparator, Item it
 // The format called `name` when `role` takes it, or the problem naming those it takes.
 Expected<const formats::LyricFormat*, std::string> FindFormat(FormatRole role, std::string_view name,
                                                               std::string_view option) {
-  const formats::LyricFormat* format = formats::FindLyricFormat(name);
+  // Format names, like encoding names, are taken in any case: "LRC" is "lrc".
+  std::string folded(name);
+  for (char& c : folded) c = AsciiLower(c);
+  const formats::LyricFormat* format = formats::FindLyricFormat(folded);
   if (format != nullptr && Takes(role, *format)) return format;
   return Unexpected{"unknown lyric file format " + Quoted(name) + " for " + Quoted(option) +
                     " (known: " + FormatNames(role) + ")"};

@@ -17,7 +17,9 @@
 #include "cli/byte_streams.h"
 #include "cli/command_line.h"
 #include "cli/convert_bytes.h"
+#include "cli/decode_input.h"
 #include "cli/encoding.h"
+#include "formats/lyric_formats.h"
 
 namespace {
 
@@ -49,17 +51,23 @@ int Write(const std::optional<std::string>& outputPath, std::string_view bytes) 
   return 0;
 }
 
-int Convert(const CommandLine& line, const std::string& inputName) {
+int Convert(CommandLine line, const std::string& inputName) {
   Expected<std::string, std::string> input = ReadInput(line.inputPath);
   if (!input) return Fail({kBadUsage, input.error()});
 
   const Expected<Encoding, std::string> encoding = ChooseEncoding(line.encoding, *input);
   if (!encoding) return Fail({kBadUsage, inputName + ": " + encoding.error()});
 
+  // A file named as LRC is read as LRC where the command line allows it.
+  const bool lrcByName = line.inputPath && NamedAsLrc(*line.inputPath) && !line.files.from && !line.files.to &&
+                         !line.options.ReverseMode && !line.options.OmakeMode;
+  if (lrcByName) line.files.from = formats::FindLyricFormat("lrc");
+
   const Expected<Converted, Failure> converted =
       ConvertBytes(std::move(*input), inputName, *encoding, line.options, !line.quiet, line.files);
   if (!converted) return Fail(converted.error());
   if (!line.quiet) {
+    if (lrcByName) Say(LrcByNameNote(inputName));
     for (const std::string& note : converted->notes) Say(note);
   }
   if (const int status = Write(line.outputPath, converted->output); status != 0) return status;

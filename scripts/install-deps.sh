@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libuchardet-dev
   fonts-vlgothic
   xvfb xauth qt6-gtk-platformtheme
   ffmpeg

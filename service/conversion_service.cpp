@@ -46,9 +46,9 @@ Expected<std::u16string, ConversionRefusal> Convert(ConversionRequest& request, 
 
 void ApplyInputRule(bool headerAsksForQTag, ConvertOptions& options, std::vector<ConversionNote>& notes) {
   if (!headerAsksForQTag) return;
+  notes.emplace_back(ConversionNote::QTagFromHeader, options.MasSpeed);
   options.QTag = true;
   options.MasSpeed = 0;
-  notes.push_back(ConversionNote::QTagFromHeader);
 }
 
 std::u16string TextInForm(const ConversionOutcome& outcome) { return FromConversionForm(outcome.text, outcome.form); }

@@ -37,9 +37,17 @@ struct ConversionRequest {
 };
 
 // What the conversion did on its own account, as the window would.
-enum class ConversionNote {
-  QTagFromHeader,     // the input rule turned the \_q option on with speed 0
-  HeaderFailureLine,  // the header stage found no %ILYX and wrote its failure comment line
+struct ConversionNote {
+  enum Kind {
+    QTagFromHeader,     // the input rule turned the \_q option on with speed 0
+    HeaderFailureLine,  // the header stage found no %ILYX and wrote its failure comment line
+  };
+  // A note is written as its kind alone where it carries nothing more.
+  ConversionNote(Kind noteKind, int speed = 0) : kind(noteKind), replacedSpeed(speed) {}
+  bool operator==(const ConversionNote&) const = default;
+
+  Kind kind;
+  int replacedSpeed;  // QTagFromHeader: the speed asked for, which the rule set to 0
 };
 
 // A finished conversion.

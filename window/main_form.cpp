@@ -106,11 +106,9 @@ void Tell(QWidget* window, QMessageBox::Icon icon, const QString& objectName, co
 QString FileProblemText(const cli::FileTextProblem& problem) {
   using Kind = cli::FileTextProblem::Kind;
   switch (problem.kind) {
-    case Kind::NoEncoding:
-      return QStringLiteral("文字コードが分かりません(%1)。").arg(QString::fromStdString(problem.encodingProblem));
-    case Kind::NotInEncoding:
-      return QStringLiteral("%1 のテキストとして読めません(%2 バイト目)。")
-          .arg(QString::fromStdString(problem.encodingLabel), QString::number(problem.badBytes.offset + 1));
+    case Kind::NotText:
+      // The reason as the command line gives it: the bytes and the encodings tried.
+      return QStringLiteral("テキストとして読めません。\n%1").arg(QString::fromStdString(problem.reading));
     case Kind::LrcTime:
       return QStringLiteral("%1 行目の時刻 %2 が 100 分以上で、時刻タグに書けません。")
           .arg(QString::number(problem.lrcProblem.line), QString::fromStdU16String(problem.lrcProblem.written));

@@ -93,6 +93,15 @@ TEST(CliEncoding, ChoosesByNameOrByteOrderMark) {
       {"Shift_JIS is read as CP932", "Shift_JIS", "\x5C", "Shift_JIS", "CP932"},
       {"SJIS is read as CP932", "SJIS", "", "SJIS", "CP932"},
       {"EUC-JP as named", "EUC-JP", "", "EUC-JP", "EUC-JP"},
+      {"no name: UTF-16LE told by its NUL bytes", std::nullopt, std::string_view("[\0a\0\r\0\n\0", 8), "UTF-16LE",
+       "UTF-16LE"},
+      {"no name: UTF-16BE told by its NUL bytes", std::nullopt, std::string_view("\0[\x30\x42\0\n", 6), "UTF-16BE",
+       "UTF-16BE"},
+      {"no name: NUL bytes on both sides are no UTF-16", std::nullopt, std::string_view("a\0\0b", 4), "UTF-8", ""},
+      {"no name: a stray NUL in ASCII is no UTF-16", std::nullopt, std::string_view("abcdefgh\0b", 10), "UTF-8", ""},
+      {"no name: an odd count of bytes is no UTF-16", std::nullopt, std::string_view("a\0b", 3), "UTF-8", ""},
+      {"no name: a lone surrogate is no UTF-16", std::nullopt, std::string_view("a\0b\xDC", 4), "UTF-8", ""},
+      {"a name wins over NUL bytes", "UTF-8", std::string_view("a\0", 2), "UTF-8", ""},
   };
   for (const Row& row : rows) {
     const Expected<Encoding, std::string> choice = ChooseEncoding(row.encoding, row.bytes);

@@ -304,7 +304,7 @@ TEST(CliMireluneConvert, RefusesBadUsageAndInputWithNoOutput) {
        {},
        "[00:01:00]\x82\xA0\n",
        "standard input: invalid UTF-8 at byte offset 10 (a continuation byte without a lead byte) (try --encoding "
-       "Shift_JIS)"},
+       "Shift_JIS, GB18030 or Windows-1252)"},
       {"output option without its file", {"-o"}, std::string(kLyrics), "option '-o' needs a value"},
       {"an LRC time past 99 minutes names its line",
        {"--from", "lrc"},
@@ -424,8 +424,8 @@ TEST(CliMireluneConvert, ConvertsAsTheWindowDoesAndSaysWhy) {
        std::string(kHeader) + "\\_q%ILYX\\e\n[00:01:00]abc\n[00:02:50]d\n",
        // A header on the first line gets an empty line in front, as in the window.
        "\n" + std::string(kHeader) + "\\_q%ILYX\\e\n[00:01:00]abc\\_w[1500]d\n",
-       "mirelune-convert: note: the lyrics header asks for \\_q, so the text is converted with --q-tag and speed 0, as "
-       "the window does\n"},
+       "mirelune-convert: note: the lyrics header asks for \\_q, so the text is converted with --q-tag and speed 0 "
+       "instead of 50, as the window does\n"},
       {"a header without the marker cannot take \\_q",
        {"--q-tag"},
        "[00:01:00]a\n" + std::string(kHeader) + "\\e\n",
@@ -566,7 +566,7 @@ TEST(CliMireluneConvert, NamesTheFirstBadSequenceWhenALaterPieceHasOneToo) {
   while (input.size() < 200000) input += "[00:01:00]yozora ni\n[00:02:00]ukabu\n\n";
   input[10014] = '\xFF';
   input[160047] = '\xFF';
-  const Outcome run = RunConverter({}, input);
+  const Outcome run = RunConverter({"--encoding", "UTF-8"}, input);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("invalid UTF-8 at byte offset 10014 "), std::string::npos) << run.err;
@@ -575,11 +575,89 @@ TEST(CliMireluneConvert, NamesTheFirstBadSequenceWhenALaterPieceHasOneToo) {
 TEST(CliMireluneConvert, HintsAtShiftJisOnlyWhenItReads) {
   const Outcome hinted = RunConverter({}, "[00:01:00]\x83\x89\x83\x43\x83\x93\n");
   EXPECT_EQ(hinted.status, 2);
-  EXPECT_NE(hinted.err.find("(try --encoding Shift_JIS)"), std::string::npos) << hinted.err;
-  // 80 is no Shift_JIS either.
-  const Outcome plain = RunConverter({}, "[00:01:00]\x80\n");
+  EXPECT_NE(hinted.err.find("(try --encoding Shift_JIS, GB18030 or Windows-1252)"), std::string::npos) << hinted.err;
+  // 81 before a line break is a character in none of them.
+  const Outcome plain = RunConverter({}, "[00:01:00]\x81\n");
   EXPECT_EQ(plain.status, 2);
   EXPECT_EQ(plain.err.find("try --encoding"), std::string::npos) << plain.err;
+}
+
+TEST(CliMireluneConvert, SaysWhatItTookTheInputFor) {
+  // Shift_JIS of "夜空に浮かぶ星" on 10 lines: enough for its encoding to be told.
+  std::string sjis;
+  std::string sjisScript = "[00:00:00]";
+  for (int line = 0; line < 10; ++line) {
+    sjis += "[00:0" + std::to_string(line) + ":00]\x96\xE9\x8B\xF3\x82\xC9\x95\x82\x82\xA9\x82\xD4\x90\xAF\n";
+    if (line > 0) sjisScript += "\\_w[650]";
+    sjisScript += "\x96\xE9\x8B\xF3\x82\xC9\x95\x82\x82\xA9\x82\xD4\x90\xAF";
+  }
+  sjisScript += "\n";
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string fileName;  // the input is this file; empty for standard input
+    std::string input;
+    std::string output;
+    std::string err;  // every line on standard error, with FILE for the file's path
+  };
+  const Row rows[] = {
+      {"Shift_JIS read and written as told",
+       {},
+       "",
+       sjis,
+       sjisScript,
+       "mirelune-convert: note: standard input is not UTF-8; it is read and written as Shift_JIS, which its bytes "
+       "show (--encoding NAME chooses another)\n"},
+      {"UTF-16LE without a mark stays so",
+       {},
+       "",
+       Utf16(u"[00:01:00]あ\n[00:02:00]い\n", false),
+       Utf16(u"[00:01:00]あ\\_w[950]い\n", false),
+       "mirelune-convert: note: standard input is not UTF-8; it is read and written as UTF-16LE, which its bytes "
+       "show (--encoding NAME chooses another)\n"},
+      {"a file named .LRC is read as LRC",
+       {},
+       "song.LRC",
+       "[00:01.00]a\n[00:02.00]b\n",
+       "[00:01:00]a\\n\\_w[900]b\n",
+       "mirelune-convert: note: FILE is read as LRC, as its name ends in .lrc (as with --from lrc)\n"},
+      {"the reverse mode reads an .lrc file as it is",
+       {"--reverse"},
+       "song.lrc",
+       "[00:01:00]ab\n",
+       "[00:01:00]a\n[00:01:05]b\n\n",
+       ""},
+      {"LRC time tags without --from lrc",
+       {},
+       "",
+       "[00:01.00]a\n[00:02.00]b\n",
+       "[00:01.00]a\n[00:02.00]b\n",
+       "mirelune-convert: note: standard input has LRC time tags ([mm:ss.xx]) and none of the converter's own "
+       "([mm:ss:cc]); add --from lrc to read it as an LRC file\n"},
+      {"--quiet silences the notes on the input", {"--quiet"}, "song.lrc", "[00:01.00]a\n", "[00:01:00]a\n", ""},
+      {"format names in any case", {"--from", "LRC", "--quiet"}, "", "[00:01.00]a\n", "[00:01:00]a\n", ""},
+      {"--to with no script line has nothing to write",
+       {"--reverse", "--to", "Srt"},
+       "",
+       "just words\n",
+       "",
+       "mirelune-convert: warning: the input has no script line (one that opens with a time tag [mm:ss:cc]), so the "
+       "srt file holds no lyrics\n"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> arguments = row.arguments;
+    const std::string file = TempPath(row.fileName);
+    if (!row.fileName.empty()) {
+      WriteFile(file, row.input);
+      arguments.push_back(file);
+    }
+    const Outcome run = RunConverter(arguments, row.input);
+    std::string err = row.err;
+    if (const std::size_t at = err.find("FILE"); at != std::string::npos) err.replace(at, 4, file);
+    EXPECT_EQ(run.status, 0) << row.name << ": " << run.err;
+    EXPECT_EQ(run.out, row.output) << row.name << ": got " << Visible(run.out);
+    EXPECT_EQ(run.err, err) << row.name;
+  }
 }
 
 TEST(CliMireluneConvert, WritesAFileWholeOrLeavesItAlone) {

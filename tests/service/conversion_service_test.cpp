@@ -47,7 +47,7 @@ TEST(ConvertText, ConvertsAsTheWindowDoesAndSaysWhatItDid) {
        {},
        true,
        u"\r\n" + header + u"[00:01:00]abc\\_w[1000]de\r\n",
-       {ConversionNote::QTagFromHeader}},
+       {{ConversionNote::QTagFromHeader, 50}}},
       {"the window applies its rule itself, and the user may have cleared \\_q",
        header + u"[00:01:00]abc\r\n[00:02:00]de\r\n",
        {},

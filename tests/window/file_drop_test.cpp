@@ -155,7 +155,7 @@ class FileDropTest : public QObject {
     QTest::addColumn<QByteArray>("bytes");  // null: no file is written
     QTest::addColumn<QString>("says");
     QTest::newRow("missing") << "gone.txt" << QByteArray() << "ファイルがありません";
-    QTest::newRow("not UTF-8") << "bad.txt" << QByteArray("ab\x80") << "UTF-8 のテキストとして読めません(3 バイト目)";
+    QTest::newRow("in no encoding") << "bad.txt" << QByteArray("ab\x81") << "invalid UTF-8 at byte offset 2";
     QTest::newRow("too large") << "huge.txt" << QByteArray((16 << 20) + 1, 'a') << "16 MB まで";
     QTest::newRow("LRC time of 100 minutes")
         << "long.lrc" << QByteArray("[00:01.00]a\n[100:00.00]b\n") << "2 行目の時刻 [100:00.00]";
