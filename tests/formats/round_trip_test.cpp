@@ -105,7 +105,7 @@ class Generator {
   std::u16string File(int MasSpeed) {
     // Backslashes in the spellings of tags, which must stay text; a piece is as many
     // display units as code units.
-    static constexpr std::u16string_view kChars[] = {u"さ", u"く", u"ら", u"ア", u"漢", u"a",    u"Z",   u"7",
+    static constexpr std::u16string_view kChars[] = {u"さ", u"く", u"ら", u"ア", u"漢", u"a",  u"Z",    u"7",
                                                      u" ",  u"、", u"ー", u"😀",  u"!",  u"字", u"\\w9", u"\\n"};
     std::u16string file;
     if (OneIn(3)) file += u"[ti:Title " + Tag(Between(0, 99999)) + u"]\n[ar:Artist]\n";
