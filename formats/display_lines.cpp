@@ -17,14 +17,23 @@
 namespace mirelune::formats {
 namespace {
 
-// «//key:value» with a standard key.
+// «//key:value» with any key but the offset: the times of the script are those at which
+// the lines are shown, so an offset written back would move them all a second time.
 std::optional<LyricIdTag> ReadIdComment(std::u16string_view line) {
   if (!line.starts_with(u"//")) return std::nullopt;
   const std::size_t colon = LrcKeyEnd(line, 2);
-  if (colon >= line.size() || line[colon] != u':') return std::nullopt;
+  if (colon == 2 || colon >= line.size() || line[colon] != u':') return std::nullopt;
   const std::u16string_view key = line.substr(2, colon - 2);
-  if (!IsStandardLrcKey(key)) return std::nullopt;
+  if (IsOffsetKey(key)) return std::nullopt;
   return LyricIdTag{key, line.substr(colon + 1)};
+}
+
+// «//[mm:ss.xx]»: a blank timed line of a lyric file, kept by the script as a comment.
+std::optional<Millis> ReadBlankLineComment(std::u16string_view line) {
+  if (!line.starts_with(u"//[") || !line.ends_with(u']')) return std::nullopt;
+  const LrcTime time = ReadLrcTime(line.substr(3, line.size() - 4));
+  if (time.kind != LrcTimeKind::Time) return std::nullopt;
+  return time.millis;
 }
 
 class Walk {
@@ -41,13 +50,17 @@ class Walk {
     while (start < script_.size()) {
       // A last line without its CR LF counts like the others.
       const auto line = LineAt(start);
+      const std::u16string_view text = script_.substr(start, line - start);
       if (CheckTTag(script_, start)) {
         ReadScriptLine(start + kTimeTagLength, ReadTTag(script_, start));
-      } else if (const auto id = ReadIdComment(script_.substr(start, line - start))) {
+      } else if (const auto id = ReadIdComment(text)) {
         sheet_.idTags.push_back(*id);
+      } else if (const auto blank = ReadBlankLineComment(text)) {
+        sheet_.blankLines.push_back(*blank);
       }
       start = line + 2;
     }
+    std::ranges::sort(sheet_.blankLines);
     return std::move(sheet_);
   }
 

@@ -11,9 +11,11 @@
 // - It starts when its first text element is shown and ends when the host shows the next
 //   element after its last text element (the «\n» or a following tag); at the end of the
 //   script line, at its last text element's time plus that element's display time.
-// - Comment lines «//key:value» with a standard LRC key (ti ar al au by length re ve #)
-//   are the file's ID tags; every other plain line (the lyrics header, titles) is no part
-//   of a lyric file.
+// - Comment lines «//key:value», the key made of ASCII letters and «#», are the file's ID
+//   tags, whatever the key (players pass over those they do not know), except `offset`:
+//   the times are already those at which the lines are shown. Comment lines «//[mm:ss.xx]»
+//   (any time LRC writes) are the file's blank timed lines, which players take to clear the
+//   lyrics. Every other plain line (the lyrics header, titles) is no part of a lyric file.
 
 #include <cstddef>
 #include <string>
@@ -47,6 +49,7 @@ struct LyricIdTag {
 struct LyricSheet {
   std::vector<LyricIdTag> idTags;
   std::vector<DisplayLine> lines;
+  std::vector<Millis> blankLines;  // the moments of the blank timed lines, in time order
 };
 
 // The display lines of `script` (lines ending with CR LF) at the message speed and with

@@ -4,7 +4,7 @@
 //   [00:12.00]<00:12.00>さ<00:12.05>く<00:12.10>ら<00:12.15>
 // The players that read word timing (and FFmpeg's LRC demuxer, which shows the words
 // with their tags as text) take this form; every rule of the LRC writer holds for the
-// line tags and the word tags alike.
+// line tags and the word tags alike. A blank timed line has no word to tag and stays `[mm:ss.xx]`.
 
 #include <string>
 

@@ -102,6 +102,17 @@ void SortByTime(std::vector<Entry>& entries) {
   }
 }
 
+// Lyric text as the script holds it: a backslash would start a tag there, so each one is
+// written as the escaped backslash «\\», which the host shows as one.
+void AppendAsScriptText(BoundedText& out, std::u16string_view text) {
+  for (std::size_t backslash = text.find(u'\\'); backslash != npos; backslash = text.find(u'\\')) {
+    out.append(text.substr(0, backslash + 1));
+    out.append(u'\\');
+    text.remove_prefix(backslash + 1);
+  }
+  out.append(text);
+}
+
 class Reader {
  public:
   explicit Reader(std::u16string_view file) : file_(file) {}
@@ -251,7 +262,7 @@ class Reader {
   void AppendTimed(BoundedText& out, Millis time, std::u16string_view text, bool lineBreak, std::size_t line) {
     sourceLines_.push_back(line);
     out.append(FormatTimeTag(time).view());
-    out.append(text);
+    AppendAsScriptText(out, text);
     if (lineBreak) out.append(u"\\n");
     out.append(u"\r\n");
   }
@@ -281,6 +292,30 @@ class Reader {
     AppendTimed(out, last->time, last->text, entryFollows, entry.time.line);
   }
 
+  // A blank timed line, which players show as the end of the line before, is only a pause
+  // to the script; its moment is kept at the head as a comment «//[mm:ss.xx]» (milliseconds
+  // when it has them), which no block can hold and a lyric file written from the script
+  // takes back.
+  void AppendBlankLineComments(BoundedText& out) {
+    std::u16string comment;
+    for (const Entry& entry : entries_) {
+      if (HasText(lyricLines_[entry.lyricLine])) continue;
+      comment.assign(u"//[");
+      AppendLrcTime(comment, entry.time.millis, entry.time.millis % 10 == 0 ? 2 : 3);
+      comment.append(u"]\r\n");
+      out.append(comment);
+      sourceLines_.push_back(entry.time.line);
+    }
+  }
+
+  bool HasText(const LyricLine& lyric) const {
+    if (!lyric.leading.empty()) return true;
+    for (std::size_t w = lyric.firstWord; w < lyric.firstWord + lyric.wordCount; ++w) {
+      if (!words_[w].text.empty()) return true;
+    }
+    return false;
+  }
+
   std::u16string Write() {
     BoundedText out(ResultLimit(file_.size()), file_.size() + file_.size() / 4);
     const auto appendPlain = [&out, this](std::size_t begin, std::size_t end) {
@@ -291,6 +326,7 @@ class Reader {
       }
     };
     appendPlain(0, headPlainEnd_);
+    AppendBlankLineComments(out);
     for (std::size_t e = 0; e < entries_.size(); ++e) {
       const Entry& entry = entries_[e];
       const bool entryFollows = entry.plainBegin == entry.plainEnd && e + 1 < entries_.size();

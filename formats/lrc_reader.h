@@ -16,8 +16,13 @@
 //   the text before the first word tag starts at the line's time, and a word tag with
 //   nothing after it only ends the last word.
 // - ID tags, `[key:value]` on a line of their own (key letters or «#», any case):
-//   `[offset:±N]` shows every lyric N ms earlier; the others are kept as comment lines
-//   «//key:value», so that title and artist pass through the conversion.
+//   `[offset:±N]` shows every lyric N ms earlier; the others, whatever their key, are kept
+//   as comment lines «//key:value», so that they pass through the conversion and come
+//   back in a lyric file written from the script.
+// - A blank timed line (`[00:28.90]` alone) clears the lyrics in the players: a pause to
+//   the script, and a comment line «//[mm:ss.xx]» (milliseconds when the time has them)
+//   at the head, so that a lyric file written from the script has it again.
+// - Lyric text is text: a backslash is written as the script's escaped backslash «\».
 //
 // What comes out is what a user would have typed: one «[mm:ss:cc]» line per entry, or per
 // word of an entry with word tags, the last piece of each LRC line carrying "\n" when

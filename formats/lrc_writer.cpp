@@ -30,8 +30,18 @@ void AppendTimeTag(std::u16string& out, char16_t open, Millis time, int precisio
 std::u16string WriteLrcLines(const LyricSheet& sheet, int precision, bool wordTags) {
   std::u16string out;
   AppendLrcHead(out, sheet);
+  // A blank timed line goes before the first display line that starts at or after it, so
+  // that a line starting at the same moment is shown, not cleared.
+  auto blank = sheet.blankLines.begin();
+  const auto appendBlankLinesUntil = [&](Millis time) {
+    for (; blank != sheet.blankLines.end() && *blank <= time; ++blank) {
+      AppendTimeTag(out, u'[', *blank, precision, u']');
+      out.append(u"\r\n");
+    }
+  };
   for (std::size_t i = 0; i < sheet.lines.size(); ++i) {
     const DisplayLine& line = sheet.lines[i];
+    appendBlankLinesUntil(line.start);
     if (line.opensScriptLine && i > 0) out.append(u"\r\n");
     AppendTimeTag(out, u'[', line.start, precision, u']');
     for (const ShownText& shown : line.texts) {
@@ -41,6 +51,7 @@ std::u16string WriteLrcLines(const LyricSheet& sheet, int precision, bool wordTa
     if (wordTags) AppendTimeTag(out, u'<', line.end, precision, u'>');
     out.append(u"\r\n");
   }
+  appendBlankLinesUntil(kMillisMax);
   return out;
 }
 

@@ -5,9 +5,11 @@
 // players that show lyrics): minutes with at least two digits and as many as they need
 // (LRC has no hours); the time rounded to the nearest hundredth, carrying into seconds
 // and minutes, so that no tag reads `[00:60.00]`; with precision 3, `[mm:ss.xxx]`. ID
-// tags (`[ti:…]`, `[ar:…]`, …) head the file, then an empty line; an empty line also stands
-// between the display lines of two script lines, which players pass over and which keeps
-// the blocks apart when the file is read back.
+// tags (`[ti:…]`, `[ar:…]`, any key the script kept) head the file, then an empty line; an
+// empty line also stands between the display lines of two script lines, which players pass
+// over and which keeps the blocks apart when the file is read back. Blank timed lines
+// (`[00:28.90]` alone), which players take to clear the lyrics, stand in time order among
+// the display lines.
 
 #include <string>
 

@@ -81,8 +81,18 @@ void CheckLrc(const LyricSheet& sheet, int precision, bool enhanced) {
   const std::u16string text = enhanced ? WriteElrc(sheet, precision) : WriteLrc(sheet, precision);
   Written file(text);
   SkipHead(file, sheet);
+  // Blank timed lines stand before the first display line that starts at or after them.
+  auto blank = sheet.blankLines.begin();
+  const auto expectBlankLinesUntil = [&](Millis time) {
+    for (; blank != sheet.blankLines.end() && *blank <= time; ++blank) {
+      file.Expect(u"[", "a blank timed line missing or out of time order");
+      ExpectLrcTime(file, u']', *blank, precision, "a blank timed line reads back another time");
+      file.Expect(u"\r\n", "a blank timed line holds text");
+    }
+  };
   for (std::size_t i = 0; i < sheet.lines.size(); ++i) {
     const DisplayLine& line = sheet.lines[i];
+    expectBlankLinesUntil(line.start);
     if (line.opensScriptLine && i > 0) file.Expect(u"\r\n", "no empty line between script lines");
     file.Expect(u"[", "a display line without its line tag");
     ExpectLrcTime(file, u']', line.start, precision, "the line tag reads back another time");
@@ -99,6 +109,7 @@ void CheckLrc(const LyricSheet& sheet, int precision, bool enhanced) {
     }
     file.Expect(u"\r\n", "a display line does not end where its text does");
   }
+  expectBlankLinesUntil(kMillisMax);
   fuzz::Check(file.AtEnd(), "text after the last display line");
 }
 
@@ -213,6 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const DisplayLine& line : sheet.lines) {
     if (line.end > 1'000'000'000'000) return 0;
   }
+  if (!sheet.blankLines.empty() && sheet.blankLines.back() > 1'000'000'000'000) return 0;
   for (const int precision : {2, 3}) {
     CheckLrc(sheet, precision, false);
     CheckLrc(sheet, precision, true);

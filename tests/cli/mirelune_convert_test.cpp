@@ -384,6 +384,17 @@ TEST(CliMireluneConvert, NamesTheLrcFilesLinesInWarningsThatQuietSilences) {
   EXPECT_EQ(quiet.err, "");
 }
 
+TEST(CliMireluneConvert, AnLrcFileComesBackFromItsScriptWithWhatItHad) {
+  const std::string lrc = "[la:ja]\n[00:01.00]a\\w9b\n[00:02.50]\n[00:03.00]c\n";
+  const Outcome script = RunConverter({"--from", "lrc"}, lrc);
+  EXPECT_EQ(script.status, 0) << script.err;
+  EXPECT_EQ(script.out, "//la:ja\n//[00:02.50]\n[00:01:00]a\\\\w9b\\n\\_w[1200]\\_w[500]c\n");
+  EXPECT_EQ(script.err, "");
+  const Outcome back = RunConverter({"--reverse", "--to", "lrc"}, script.out);
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(back.out, "[la:ja]\n\n[00:01.00]a\\w9b\n[00:02.50]\n[00:03.00]c\n");
+}
+
 TEST(CliMireluneConvert, WritesACompleteAssFile) {
   const Outcome run = RunConverter({"--reverse", "--to", "ass"}, "[00:01:00]ab\n");
   EXPECT_EQ(run.status, 0) << run.err;

@@ -110,8 +110,35 @@ TEST(LrcReader, TurnsLinesIntoTimeTaggedText) {
       {"the converter's own tag with seconds past 59 reads as the converter reads it", u"[00:75:00]a\n",
        u"[01:15:00]a\r\n"},
       {"spaces inside the brackets", u"[ 00:01.00 ]a\n", u"[00:01:00]a\r\n"},
-      {"a time-tagged line without text is a pause", u"[00:01.00]a\n[00:02.00]\n[00:03.00]b\n",
-       u"[00:01:00]a\\n\r\n[00:02:00]\r\n[00:03:00]b\r\n"},
+      {"a time-tagged line without text is a pause, its moment a comment at the head",
+       u"[00:01.00]a\n[00:02.00]\n[00:03.00]b\n", u"//[00:02.00]\r\n[00:01:00]a\\n\r\n[00:02:00]\r\n[00:03:00]b\r\n"},
+  });
+}
+
+TEST(LrcReader, KeepsBlankTimedLinesAsCommentsAfterTheHead) {
+  ExpectReadings({
+      {"after the ID tags, in time order, milliseconds kept",
+       u"[ti:x]\n[00:09.00]b\n[00:05.005]\n[00:01.00]a\n[00:03.50]\n",
+       u"//ti:x\r\n//[00:03.50]\r\n//[00:05.005]\r\n[00:01:00]a\\n\r\n[00:03:50]\r\n[00:05:01]\r\n[00:09:00]b\r\n"},
+      {"moved by the offset, like the lines", u"[offset:500]\n[00:01.00]a\n[00:02.00]\n",
+       u"//[00:01.50]\r\n[00:00:50]a\\n\r\n[00:01:50]\r\n"},
+      {"one per tag", u"[00:01.00][00:04.00]\n[00:02.00]a\n",
+       u"//[00:01.00]\r\n//[00:04.00]\r\n[00:01:00]\r\n[00:02:00]a\\n\r\n[00:04:00]\r\n"},
+      {"word tags with no word between them show nothing either", u"[00:01.00]<00:01.00><00:01.50>\n",
+       u"//[00:01.00]\r\n[00:01:00]\r\n"},
+      {"spaces are text the line shows", u"[00:01.00] \n", u"[00:01:00] \r\n"},
+  });
+}
+
+TEST(LrcReader, KeepsBackslashesAsText) {
+  ExpectReadings({
+      {"a wait tag's spelling", u"[00:01.00]a\\w9b\n", u"[00:01:00]a\\\\w9b\r\n"},
+      {"a line break's spelling", u"[00:01.00]Hello \\n world\n", u"[00:01:00]Hello \\\\n world\r\n"},
+      {"two in a row, and one at the end before the line's \\n", u"[00:01.00]\\\\x\\\n[00:02.00]y\n",
+       u"[00:01:00]\\\\\\\\x\\\\\\n\r\n[00:02:00]y\r\n"},
+      {"in each word of an enhanced line", u"[00:01.00]<00:01.00>a\\<00:01.50>\\_q\n",
+       u"[00:01:00]a\\\\\r\n[00:01:50]\\\\_q\r\n"},
+      {"an ID tag's value is a comment, not script", u"[ti:AC\\DC]\n[00:01.00]a\n", u"//ti:AC\\DC\r\n[00:01:00]a\r\n"},
   });
 }
 

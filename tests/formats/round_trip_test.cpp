@@ -1,6 +1,7 @@
 // The property that matters for lyric files: Enhanced LRC read, converted to a script,
 // reversed and written as Enhanced LRC again gives back every line's and every word's
-// time to the hundredth, and its title and artist. Checked over generated files (seeded;
+// time to the hundredth, its text with any backslash in it, its ID tags and its blank
+// timed lines. Checked over generated files (seeded;
 // MIRELUNE_PROPERTY_SEED overrides the seed) and over fixture files of the shapes real
 // files have.
 
@@ -32,7 +33,8 @@ namespace {
 using test::Visible;
 
 // What a reading holds that a round trip must keep: the text of its entries in order,
-// the time at which each piece of it starts, and its comment lines.
+// the time at which each piece of it starts, and its comment lines (ID tags and blank
+// timed lines).
 struct Timing {
   std::u16string text;
   std::map<std::size_t, Millis> starts;  // offset in `text` → time
@@ -48,7 +50,12 @@ Timing TimingOf(std::u16string_view reading) {
     if (line.starts_with(u"//")) timing.comments.emplace_back(line);
     if (!CheckTTag(line, 0)) continue;
     std::u16string_view text = line.substr(kTimeTagLength);
-    if (text.ends_with(u"\\n")) text.remove_suffix(2);
+    // A line break tag, not the «n» after an escaped backslash: an odd run of backslashes.
+    if (text.ends_with(u'n')) {
+      std::size_t backslash = text.size() - 1;
+      while (backslash > 0 && text[backslash - 1] == u'\\') --backslash;
+      if ((text.size() - 1 - backslash) % 2 == 1) text.remove_suffix(2);
+    }
     if (text.empty()) continue;
     timing.starts[timing.text.size()] = ReadTTag(line, 0);
     timing.text += text;
@@ -96,14 +103,21 @@ class Generator {
 
   // An Enhanced-LRC file whose gaps leave every word time to be shown at `MasSpeed`.
   std::u16string File(int MasSpeed) {
-    static constexpr std::u16string_view kChars[] = {u"さ", u"く", u"ら", u"ア", u"漢", u"a", u"Z",
-                                                     u"7",  u" ",  u"、", u"ー", u"😀",  u"!", u"字"};
+    // Backslashes in the spellings of tags, which must stay text; a piece is as many
+    // display units as code units.
+    static constexpr std::u16string_view kChars[] = {u"さ", u"く", u"ら", u"ア", u"漢", u"a",  u"Z",    u"7",
+                                                     u" ",  u"、", u"ー", u"😀",  u"!",  u"字", u"\\w9", u"\\n"};
     std::u16string file;
     if (OneIn(3)) file += u"[ti:Title " + Tag(Between(0, 99999)) + u"]\n[ar:Artist]\n";
     Millis time = Millis{Between(0, 3000)} * 10;
     const int lines = Between(1, 12);
     for (int line = 0; line < lines; ++line) {
       if (line > 0 && OneIn(4)) file += u"\n";
+      // A blank timed line, which clears the lyrics until the next.
+      if (line > 0 && OneIn(5)) {
+        file += u"[" + Tag(time) + u"]\n";
+        time = UpToHundredth(time + Millis{Between(0, 300)} * 10);
+      }
       file += u"[" + Tag(time) + u"]";
       const bool enhanced = !OneIn(4);
       const int words = enhanced ? Between(1, 5) : 1;
@@ -180,8 +194,8 @@ TEST(LyricRoundTrip, RealWorldShapesKeepEveryTime) {
 }
 
 // An ID tag on its way through: read from LRC as a comment line, carried by the script,
-// and written back at the head of the LRC made from it.
-TEST(LyricRoundTrip, StandardIdTagsComeBackAndNoOthers) {
+// and written back at the head of the LRC made from it, whatever its key.
+TEST(LyricRoundTrip, IdTagsComeBackWhateverTheirKey) {
   struct Row {
     std::u16string_view idLine;
     std::u16string_view reading;  // the reading's first line
@@ -198,8 +212,12 @@ TEST(LyricRoundTrip, StandardIdTagsComeBackAndNoOthers) {
       {u"[ve:1.0]", u"//ve:1.0", u"[ve:1.0]\r\n\r\n"},
       {u"[#:note]", u"//#:note", u"[#:note]\r\n\r\n"},
       {u"[RE:Any case]", u"//RE:Any case", u"[RE:Any case]\r\n\r\n"},
-      // Kept in the script, but no key the players know: no ID tag of the written file.
-      {u"[mood:calm]", u"//mood:calm", u""},
+      // Keys the players of some places read, and keys no player knows, which they pass over.
+      {u"[la:ja]", u"//la:ja", u"[la:ja]\r\n\r\n"},
+      {u"[lang:en-US]", u"//lang:en-US", u"[lang:en-US]\r\n\r\n"},
+      {u"[id:ab12cd]", u"//id:ab12cd", u"[id:ab12cd]\r\n\r\n"},
+      {u"[mood:calm]", u"//mood:calm", u"[mood:calm]\r\n\r\n"},
+      {u"[ti:AC\\DC]", u"//ti:AC\\DC", u"[ti:AC\\DC]\r\n\r\n"},
       // An empty key makes no ID tag at all: the line stays text.
       {u"[:x]", u"[:x]", u""},
   };
@@ -213,6 +231,38 @@ TEST(LyricRoundTrip, StandardIdTagsComeBackAndNoOthers) {
     options.ReverseMode = true;
     const std::u16string lrc = WriteLrc(ReadDisplayLines(script, options), 2);
     EXPECT_EQ(Visible(lrc), Visible(std::u16string(row.head) + u"[00:01.00]a\r\n")) << Visible(row.idLine);
+  }
+}
+
+// LRC read, converted, reversed and written as LRC: what the file had comes back.
+TEST(LyricRoundTrip, LrcKeepsWhatTheFileHad) {
+  struct Row {
+    const char* name;
+    std::u16string_view file;
+    int precision;
+    std::u16string_view written;
+  };
+  const Row rows[] = {
+      {"backslashes stay text", u"[00:01.00]a\\w9b\n[00:02.00]Hello \\n world\n[00:03.00]C:\\\\x\n", 2,
+       u"[00:01.00]a\\w9b\r\n[00:02.00]Hello \\n world\r\n[00:03.00]C:\\\\x\r\n"},
+      {"ID tags of any key, in the file's order", u"[la:ja]\n[id:x1]\n[ti:T]\n[00:01.00]a\n", 2,
+       u"[la:ja]\r\n[id:x1]\r\n[ti:T]\r\n\r\n[00:01.00]a\r\n"},
+      {"blank timed lines at their moments, with their milliseconds, ending the verse they follow",
+       u"[00:01.00]a\n[00:02.345]\n[00:03.00]b\n\n[00:04.50]\n[00:06.00]c\n", 3,
+       u"[00:01.000]a\r\n[00:02.345]\r\n[00:03.000]b\r\n[00:04.500]\r\n\r\n[00:06.000]c\r\n"},
+      {"a line's time passes through a time tag, which holds hundredths", u"[00:01.234]a\n[00:02.345]b\n", 3,
+       u"[00:01.230]a\r\n[00:02.350]b\r\n"},
+      {"the offset moves blank lines with the others and is not written again",
+       u"[offset:-250]\n[00:01.00]a\n[00:02.00]\n", 2, u"[00:01.25]a\r\n[00:02.25]\r\n"},
+  };
+  for (const Row& row : rows) {
+    const auto read = ReadLrc(row.file);
+    ASSERT_TRUE(read.has_value()) << row.name;
+    ConvertOptions options;
+    const std::u16string script = RunConversion(read->text, options);
+    options.ReverseMode = true;
+    const std::u16string lrc = WriteLrc(ReadDisplayLines(script, options), row.precision);
+    EXPECT_EQ(Visible(lrc), Visible(row.written)) << row.name << "; script «" << Visible(script) << "»";
   }
 }
 

@@ -33,6 +33,7 @@ ConvertOptions AtSpeed(int MasSpeed) {
 std::string Describe(const LyricSheet& sheet) {
   std::string out;
   for (const LyricIdTag& id : sheet.idTags) out += "[" + Visible(id.key) + ":" + Visible(id.value) + "] ";
+  for (const Millis blank : sheet.blankLines) out += "blank " + std::to_string(blank) + " ";
   for (const DisplayLine& line : sheet.lines) {
     std::string text;
     std::string times;
@@ -69,10 +70,17 @@ TEST(DisplayLines, SplitAtLineBreaksAndTimedAsTheHostShowsThem) {
       {"a negative wait never takes words back", u"[00:01:00]a\\_w[-500]b\r\n", "| ab 1000-1050 (1000 1000)"},
       {"a negative wait before a tag never ends the line before its last word", u"[00:01:00]ab\\_w[-500]\\e\r\n",
        "| ab 1000-1050 (1000 1050)"},
-      {"ID comments with standard keys, other plain lines left out",
+      {"ID comments with any key, other plain lines left out",
        u"//ti:Song\r\n@CorviselSakuraScriptLyricsPrimary=%ILYX\r\n//note:x\r\n// AR:y\r\n//ar:Me\r\n[00:01:00]"
        u"a\r\n\r\n[00:02:00]b\r\n",
-       "[ti:Song] [ar:Me] | a 1000-1050 (1000)| b 2000-2050 (2000)"},
+       "[ti:Song] [note:x] [ar:Me] | a 1000-1050 (1000)| b 2000-2050 (2000)"},
+      {"no offset, which the times already hold; no empty key",
+       u"//offset:500\r\n//OFFSET:x\r\n//:v\r\n//la:ja\r\n[00:01:00]a\r\n", "[la:ja] | a 1000-1050 (1000)"},
+      {"blank timed lines from their comments, in time order, wherever they stand",
+       u"//[00:05.005]\r\n[00:01:00]a\r\n//[1:02.5]\r\n//[00:00:50]\r\n",
+       "blank 500 blank 5005 blank 62500 | a 1000-1050 (1000)"},
+      {"a comment that is no blank timed line", u"//[00:61.00]\r\n//[00:01.00] x\r\n//[ti:x]\r\n[00:01:00]a\r\n",
+       "| a 1000-1050 (1000)"},
       {"a last line without its line break", u"[00:01:00]a", "| a 1000-1050 (1000)"},
       {"past 100 minutes a wait is an element, as in the reverse mode", u"[99:59:90]ab\\_w[100]\\e\r\n",
        "| ab 5999900-6000000 (5999900 5999950)"},
@@ -166,6 +174,17 @@ TEST(LyricWriters, WriteEachFormat) {
        u"[99:59.90]<99:59.90>a<99:59.95>b<100:00.00>\r\n", u"[99:59.900]<99:59.900>a<99:59.950>b<100:00.000>\r\n",
        u"1\r\n01:39:59,900 --> 01:40:04,950\r\nab\r\n\r\n",
        u"Dialogue: 0,1:39:59.90,1:40:04.95,Default,,0,0,0,,{\\k5}a{\\k5}b{\\k495}\r\n"},
+      {"blank timed lines in time order: before the first line, before a line at the same moment, after the last",
+       u"//la:ja\r\n//[00:09.005]\r\n//[00:02.00]\r\n//[00:00.50]\r\n[00:01:00]a\r\n\r\n[00:02:00]b\r\n", 50,
+       u"[la:ja]\r\n\r\n[00:00.50]\r\n[00:01.00]a\r\n[00:02.00]\r\n\r\n[00:02.00]b\r\n[00:09.01]\r\n",
+       u"[la:ja]\r\n\r\n[00:00.500]\r\n[00:01.000]a\r\n[00:02.000]\r\n\r\n[00:02.000]b\r\n[00:09.005]\r\n",
+       u"[la:ja]\r\n\r\n[00:00.50]\r\n[00:01.00]<00:01.00>a<00:01.05>\r\n[00:02.00]\r\n\r\n[00:02.00]<00:02.00>b<00:"
+       u"02.05>\r\n[00:09.01]\r\n",
+       u"[la:ja]\r\n\r\n[00:00.500]\r\n[00:01.000]<00:01.000>a<00:01.050>\r\n[00:02.000]\r\n\r\n[00:02.000]<00:02."
+       u"000>b<00:02.050>\r\n[00:09.005]\r\n",
+       u"1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n\r\n2\r\n00:00:02,000 --> 00:00:07,000\r\nb\r\n\r\n",
+       u"Dialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,{\\k5}a{\\k95}\r\n"
+       u"Dialogue: 0,0:00:02.00,0:00:07.00,Default,,0,0,0,,{\\k5}b{\\k495}\r\n"},
       {"markup in the text", u"[00:01:00]{\\\\N}\r\n", 50, u"[00:01.00]{\\N}\r\n", u"[00:01.000]{\\N}\r\n",
        u"[00:01.00]<00:01.00>{<00:01.05>\\<00:01.10>N<00:01.15>}<00:01.20>\r\n",
        u"[00:01.000]<00:01.000>{<00:01.050>\\<00:01.100>N<00:01.150>}<00:01.200>\r\n",
