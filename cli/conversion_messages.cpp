@@ -14,17 +14,38 @@ std::string Ascii(std::u16string_view text) {
   return out;
 }
 
+// A whole line of the file, cut where it would make the message hard to read.
+std::string QuotedLine(std::u16string_view line) {
+  constexpr std::size_t kMost = 60;
+  if (line.size() <= kMost) return "\"" + Ascii(line) + "\"";
+  return "\"" + Ascii(line.substr(0, kMost)) + "...\"";
+}
+
 std::string LrcWarningText(const formats::LrcWarning& warning) {
+  using Kind = formats::LrcWarningKind;
   const std::string written = Ascii(warning.written);
+  const std::string offset = std::to_string(warning.offset) + " ms";
   switch (warning.kind) {
-    case formats::LrcWarningKind::BrokenLineTag: return written + " is no valid time; the line is kept as text";
-    case formats::LrcWarningKind::BrokenSecondTag: return written + " is no valid time; it is kept in the line's text";
-    case formats::LrcWarningKind::BrokenWordTag: return written + " is no valid time; it is kept as text";
-    case formats::LrcWarningKind::BadOffset:
-      return "the offset " + written + " is no number of milliseconds; it is kept as a comment";
-    case formats::LrcWarningKind::BeforeZero: break;
+    case Kind::BrokenLineTag: return written + " is no valid time; the line is kept as a comment";
+    case Kind::BrokenSecondTag: return written + " is no valid time; it is kept in the line's text";
+    case Kind::BrokenWordTag: return written + " is no valid time; it is kept as text";
+    case Kind::BadOffset: return "the offset " + written + " is no number of milliseconds; it is kept as a comment";
+    case Kind::BeforeZero: return written + " falls before 0 after the offset of " + offset + "; it is read as 0";
+    case Kind::NoTimeTag:
+      return QuotedLine(warning.written) + " does not start with a time tag; it is kept as a comment";
+    case Kind::IdTagInLyrics: return written + " is an ID tag among the lyrics; it is kept as a comment";
+    case Kind::OverriddenOffset:
+      return "the offset " + written + " does not count: a later [offset:] tag overrides it, and " + offset + " counts";
+    case Kind::CommaFraction: return written + " has a comma before its fraction; it is read as a dot";
+    case Kind::SecondsOnly: return written + " has no minutes; it is read as seconds";
+    case Kind::SecondsPast59: return written + " has 60 seconds or more; they are read as written";
+    case Kind::LineTagInText: return written + " stands in mid-line; it is read as a word time";
+    case Kind::MixedBrackets: return written + " opens with < and closes with ]; it is read as a word time";
+    case Kind::WordOutOfOrder: return written + " is earlier than the time tag before it on its line";
+    case Kind::TooLate: break;
   }
-  return written + " falls before 0 after the offset of " + std::to_string(warning.offset) + " ms; it is read as 0";
+  return written + (warning.offset != 0 ? " after the offset of " + offset : std::string()) +
+         " is 100 minutes or more, which no time tag can hold; the line is left out";
 }
 
 }  // namespace
@@ -40,11 +61,6 @@ std::string NoteLine(ConversionNote note) {
 
 std::string LrcWarningLine(const formats::LrcWarning& warning) {
   return "warning: line " + std::to_string(warning.line) + ": " + LrcWarningText(warning);
-}
-
-std::string LrcProblemText(const formats::LrcProblem& problem) {
-  return "line " + std::to_string(problem.line) + ": " + Ascii(problem.written) +
-         (problem.afterOffset ? " after the offset" : "") + " is 100 minutes or more, which no time tag can hold";
 }
 
 std::vector<std::string> WarningLines(const ConversionOutcome& outcome) {

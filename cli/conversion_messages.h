@@ -17,9 +17,6 @@ std::string NoteLine(ConversionNote note);
 // "warning: line N: ..." for what the LRC reader met.
 std::string LrcWarningLine(const formats::LrcWarning& warning);
 
-// "line N: ..." for an LRC file that cannot be converted.
-std::string LrcProblemText(const formats::LrcProblem& problem);
-
 // Every warning of `outcome` in the order they are printed: the LRC reader's, then the
 // late lines with their summary (LateLineWarnings).
 std::vector<std::string> WarningLines(const ConversionOutcome& outcome);

@@ -79,10 +79,8 @@ Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view in
   std::string().swap(input);
   Expected<ConversionOutcome, ConversionRefusal> outcome =
       ConvertText({std::move(decoded->body), decoded->form, options, files, true, warn});
-  if (!outcome) {
-    if (outcome.error().kind == ConversionRefusal::Kind::TooLarge) return Unexpected{tooLarge};
-    return Unexpected{Failure{kBadUsage, std::string(inputName) + ": " + LrcProblemText(*outcome.error().lrcProblem)}};
-  }
+  // A result too large is the one refusal.
+  if (!outcome) return Unexpected{tooLarge};
   Converted converted;
   for (const ConversionNote note : outcome->notes) converted.notes.push_back(NoteLine(note));
   converted.warnings = WarningLines(*outcome);

@@ -51,15 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string input = bytes.RestAsUtf16();
   try {
     const auto read = formats::ReadLrc(input);
-    if (!read) {
-      fuzz::Check(read.error().line >= 1, "a failure without its line");
-      return 0;
-    }
-    CheckReading(input, *read);
+    CheckReading(input, read);
     ConvertOptions forward = options;
     forward.ReverseMode = false;
     forward.OmakeMode = false;
-    RunConversion(read->text, forward);
+    RunConversion(read.text, forward);
   } catch (const ConversionTooLarge&) {
     return 0;  // a line of many tags and long text past the bound: a valid outcome
   }

@@ -30,14 +30,13 @@ Expected<std::u16string, ConversionRefusal> Convert(ConversionRequest& request, 
     return RunConversionOnOwnText(std::move(request.text), options);
   }
 
-  Expected<formats::LrcText, formats::LrcProblem> read = request.files.from->read(request.text);
-  if (!read) return Unexpected{ConversionRefusal{ConversionRefusal::Kind::UnreadableLrc, std::move(read.error())}};
+  formats::LrcText read = request.files.from->read(request.text);
   std::u16string().swap(request.text);
-  std::u16string result = ConvertForward(read->text, options, lateLines);
+  std::u16string result = ConvertForward(read.text, options, lateLines);
   if (request.findProblems) {
-    outcome.lrcWarnings = std::move(read->warnings);
+    outcome.lrcWarnings = std::move(read.warnings);
     // The user knows the lines of the file, not those of its reading.
-    for (LateLine& late : outcome.lateLines.late) late.line = read->sourceLines.at(late.line - 1);
+    for (LateLine& late : outcome.lateLines.late) late.line = read.sourceLines.at(late.line - 1);
   }
   return result;
 }
@@ -64,7 +63,7 @@ Expected<ConversionOutcome, ConversionRefusal> ConvertText(ConversionRequest req
     if (!result) return Unexpected{std::move(result.error())};
     outcome.text = std::move(*result);
   } catch (const ConversionTooLarge&) {
-    return Unexpected{ConversionRefusal{ConversionRefusal::Kind::TooLarge, std::nullopt}};
+    return Unexpected{ConversionRefusal{ConversionRefusal::Kind::TooLarge}};
   }
   if (request.options.QTag && LyricsHeaderLacksMarker(outcome.text)) {
     outcome.notes.push_back(ConversionNote::HeaderFailureLine);
