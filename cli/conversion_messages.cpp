@@ -1,5 +1,6 @@
 #include "cli/conversion_messages.h"
 
+#include <map>
 #include <utility>
 
 #include "cli/late_line_warnings.h"
@@ -48,6 +49,37 @@ std::string LrcWarningText(const formats::LrcWarning& warning) {
          " is 100 minutes or more, which no time tag can hold; the line is left out";
 }
 
+// The warnings of one kind, added to the lines printed until there are kWarningsOfAKind
+// of them, then only counted.
+class WarningsOfAKind {
+ public:
+  WarningsOfAKind(std::vector<std::string>& lines, bool all) : lines_(lines), all_(all) {}
+
+  void Add(std::size_t line, std::string warning) {
+    if (all_ || printed_ < kWarningsOfAKind) {
+      lines_.push_back(std::move(warning));
+      ++printed_;
+      lastLine_ = line;
+      return;
+    }
+    ++more_;
+  }
+
+  // One line for those not printed, if any.
+  void SayHowManyMore() const {
+    if (more_ == 0) return;
+    lines_.push_back("warning: " + std::to_string(more_) + " more warnings like the one on line " +
+                     std::to_string(lastLine_) + " (--all-warnings prints every one)");
+  }
+
+ private:
+  std::vector<std::string>& lines_;
+  bool all_;
+  std::size_t printed_ = 0;
+  std::size_t more_ = 0;
+  std::size_t lastLine_ = 0;
+};
+
 }  // namespace
 
 std::string NoteLine(ConversionNote note) {
@@ -63,10 +95,34 @@ std::string LrcWarningLine(const formats::LrcWarning& warning) {
   return "warning: line " + std::to_string(warning.line) + ": " + LrcWarningText(warning);
 }
 
-std::vector<std::string> WarningLines(const ConversionOutcome& outcome) {
+std::string DroppedTagLine(const DroppedTag& dropped) {
+  return "warning: line " + std::to_string(dropped.line) + ": " + Ascii(dropped.tag) +
+         " is dropped: its block follows a plain line with no empty line before it";
+}
+
+std::vector<std::string> ForwardWarningLines(const LateLineReport& report, bool all) {
   std::vector<std::string> lines;
-  for (const formats::LrcWarning& warning : outcome.lrcWarnings) lines.push_back(LrcWarningLine(warning));
-  for (std::string& line : LateLineWarnings(outcome.lateLines)) lines.push_back(std::move(line));
+  WarningsOfAKind dropped(lines, all);
+  for (const DroppedTag& tag : report.droppedTags) dropped.Add(tag.line, DroppedTagLine(tag));
+  dropped.SayHowManyMore();
+  std::vector<std::string> late = LateLineWarnings(report);
+  // One line per late line, then their summary.
+  WarningsOfAKind lateLines(lines, all);
+  for (std::size_t k = 0; k < report.late.size(); ++k) lateLines.Add(report.late[k].line, std::move(late[k]));
+  lateLines.SayHowManyMore();
+  if (!late.empty()) lines.push_back(std::move(late.back()));
+  return lines;
+}
+
+std::vector<std::string> WarningLines(const ConversionOutcome& outcome, bool all) {
+  std::vector<std::string> lines;
+  // The reader's warnings stay in line order; each kind is counted on its own.
+  std::map<formats::LrcWarningKind, WarningsOfAKind> kinds;
+  for (const formats::LrcWarning& warning : outcome.lrcWarnings) {
+    kinds.try_emplace(warning.kind, lines, all).first->second.Add(warning.line, LrcWarningLine(warning));
+  }
+  for (auto& [kind, warnings] : kinds) warnings.SayHowManyMore();
+  for (std::string& line : ForwardWarningLines(outcome.lateLines, all)) lines.push_back(std::move(line));
   return lines;
 }
 

@@ -7,7 +7,6 @@
 #include "cli/conversion_messages.h"
 #include "cli/forward_utf8.h"
 #include "cli/iconv_codec.h"
-#include "cli/late_line_warnings.h"
 #include "cli/text_codec.h"
 #include "cli/utf8.h"
 #include "convert/result_limit.h"
@@ -39,7 +38,8 @@ std::string InvalidInputMessage(std::string_view input, std::string_view inputNa
 }  // namespace
 
 Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view inputName, const Encoding& encoding,
-                                          ConvertOptions options, bool warn, const LyricFiles& files) {
+                                          ConvertOptions options, bool warn, const LyricFiles& files,
+                                          bool allWarnings) {
   const auto invalid = [&](const BadBytes& bad) {
     return Unexpected{Failure{kBadUsage, InvalidInputMessage(input, inputName, encoding, bad)}};
   };
@@ -70,7 +70,7 @@ Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view in
     Converted converted;
     converted.output = std::move(forward->bytes);
     for (const ConversionNote note : notes) converted.notes.push_back(NoteLine(note));
-    converted.warnings = LateLineWarnings(lateLines);
+    converted.warnings = ForwardWarningLines(lateLines, allWarnings);
     return converted;
   }
 
@@ -83,7 +83,7 @@ Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view in
   if (!outcome) return Unexpected{tooLarge};
   Converted converted;
   for (const ConversionNote note : outcome->notes) converted.notes.push_back(NoteLine(note));
-  converted.warnings = WarningLines(*outcome);
+  converted.warnings = WarningLines(*outcome, allWarnings);
   Encoded encoded = EncodeFromConversionForm(std::move(outcome->text), outcome->form, encoding);
   if (!encoded) {
     return Unexpected{Failure{kFailed, "the result cannot be written in " + encoding.label + ": it holds " +

@@ -57,7 +57,7 @@ int Convert(const CommandLine& line, const std::string& inputName) {
   if (!encoding) return Fail({kBadUsage, inputName + ": " + encoding.error()});
 
   const Expected<Converted, Failure> converted =
-      ConvertBytes(std::move(*input), inputName, *encoding, line.options, !line.quiet, line.files);
+      ConvertBytes(std::move(*input), inputName, *encoding, line.options, !line.quiet, line.files, line.allWarnings);
   if (!converted) return Fail(converted.error());
   if (!line.quiet) {
     for (const std::string& note : converted->notes) Say(note);

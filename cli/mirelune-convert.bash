@@ -12,7 +12,7 @@ _mirelune_convert() {
   cur=${COMP_WORDS[COMP_CWORD]}
   prev=${COMP_WORDS[COMP_CWORD - 1]}
   local options="--speed --encoding --output -o --q-tag --normal-wait --no-correct
-    --tags-take-time --reverse --segment --from --to --precision --quiet --help -h --version --"
+    --tags-take-time --reverse --segment --from --to --precision --quiet --all-warnings --help -h --version --"
 
   case $prev in
     --encoding)

@@ -7,6 +7,7 @@
 // without, every later line of the block keeps it.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,9 +28,17 @@ struct LateLine {
   bool caughtUp = true;  // the waits of its block are shortened by such delays (ConvertOptions::CatchUp)
 };
 
+// A time tag the forward conversion drops by the block rule: its line follows a plain
+// line inside its block, with no empty line before it to start a new block.
+struct DroppedTag {
+  std::size_t line;    // the input line, from 1
+  std::u16string tag;  // as the input writes it
+};
+
 struct LateLineReport {
-  std::vector<LateLine> late;  // in input order
-  std::size_t timedLines;      // time-tagged lines the host shows at a time of their own
+  std::vector<LateLine> late;             // in input order
+  std::size_t timedLines;                 // time-tagged lines the host shows at a time of their own
+  std::vector<DroppedTag> droppedTags{};  // in input order
 };
 
 // The lines of a forward conversion of `text` whose first character the host shows
