@@ -144,7 +144,8 @@ class Reader {
                      [](const LrcWarning& a, const LrcWarning& b) { return a.line < b.line; });
     SortByTime(entries_);
     std::u16string text = Write();
-    return LrcText{std::move(text), std::move(warnings_), std::move(sourceLines_)};
+    return LrcText{std::move(text), std::move(warnings_), std::move(sourceLines_), std::move(writtenTags_),
+                   std::move(writtenTagEnds_)};
   }
 
  private:
@@ -300,9 +301,19 @@ class Reader {
     warnings_.push_back({line, kind, std::u16string(written), offset_});
   }
 
-  void AppendTimed(BoundedText& out, Millis time, std::u16string_view text, bool lineBreak, std::size_t line) {
-    sourceLines_.push_back(line);
-    out.append(FormatTimeTag(time).view());
+  void AppendPlain(BoundedText& out, std::u16string_view line, std::size_t number) {
+    out.append(line);
+    out.append(u"\r\n");
+    sourceLines_.push_back(number);
+    writtenTagEnds_.push_back(writtenTags_.size());
+  }
+
+  void AppendTimed(BoundedText& out, const WrittenTime& time, std::u16string_view text, bool lineBreak) {
+    sourceLines_.push_back(time.line);
+    writtenTags_.append(time.tag);
+    writtenTagEnds_.push_back(writtenTags_.size());
+    Millis millis = time.millis;
+    out.append(FormatTimeTag(millis).view());
     out.append(text);
     if (lineBreak) out.append(u"\\n");
     out.append(u"\r\n");
@@ -312,25 +323,25 @@ class Reader {
   void AppendEntry(BoundedText& out, const Entry& entry, bool entryFollows) {
     const LyricLine& lyric = lyricLines_[entry.lyricLine];
     struct Piece {
-      Millis time;
+      const WrittenTime* time;
       std::u16string_view text;
     };
     std::optional<Piece> last;
-    const auto add = [&](Millis time, std::u16string_view text) {
+    const auto add = [&](const WrittenTime& time, std::u16string_view text) {
       if (text.empty()) return;
-      if (last) AppendTimed(out, last->time, last->text, false, entry.time.line);
-      last = Piece{time, text};
+      if (last) AppendTimed(out, *last->time, last->text, false);
+      last = Piece{&time, text};
     };
-    add(entry.time.millis, lyric.leading);
+    add(entry.time, lyric.leading);
     for (std::size_t w = lyric.firstWord; w < lyric.firstWord + lyric.wordCount; ++w) {
-      add(words_[w].time.millis, words_[w].text);
+      add(words_[w].time, words_[w].text);
     }
     // An entry without text is a pause: the time passes and nothing is shown.
     if (!last) {
-      AppendTimed(out, entry.time.millis, u"", false, entry.time.line);
+      AppendTimed(out, entry.time, u"", false);
       return;
     }
-    AppendTimed(out, last->time, last->text, entryFollows, entry.time.line);
+    AppendTimed(out, *last->time, last->text, entryFollows);
   }
 
   std::u16string Write() {
@@ -340,14 +351,9 @@ class Reader {
     bool blockOpen = false;
     const auto appendPlain = [&](std::size_t begin, std::size_t end) {
       for (std::size_t p = begin; p < end; ++p) {
-        if (blockOpen && !plainLines_[p].empty()) {
-          out.append(u"\r\n");
-          sourceLines_.push_back(plainLineNumbers_[p]);
-        }
+        if (blockOpen && !plainLines_[p].empty()) AppendPlain(out, u"", plainLineNumbers_[p]);
         blockOpen = false;
-        out.append(plainLines_[p]);
-        out.append(u"\r\n");
-        sourceLines_.push_back(plainLineNumbers_[p]);
+        AppendPlain(out, plainLines_[p], plainLineNumbers_[p]);
       }
     };
     appendPlain(0, headPlainEnd_);
@@ -370,6 +376,8 @@ class Reader {
   std::vector<std::u16string_view> plainLines_;  // into the file, or into comments_
   std::vector<std::size_t> plainLineNumbers_;    // the file's line of each plain line
   std::vector<std::size_t> sourceLines_;         // the file's line of each line written
+  std::u16string writtenTags_;                   // the file's tag of each timed line written
+  std::vector<std::size_t> writtenTagEnds_;      // where each line's ends in writtenTags_
   std::deque<std::u16string> comments_;          // ID tags written as comment lines; a deque never moves them
   std::vector<WrittenTime> lineTimes_;           // the line tags of the line being read
   std::size_t headPlainEnd_ = 0;
@@ -383,5 +391,10 @@ class Reader {
 }  // namespace
 
 LrcText ReadLrc(std::u16string_view file) { return Reader(file).Read(); }
+
+std::u16string_view WrittenTag(const LrcText& read, std::size_t line) {
+  const std::size_t start = line == 0 ? 0 : read.writtenTagEnds[line - 1];
+  return std::u16string_view(read.writtenTags).substr(start, read.writtenTagEnds[line] - start);
+}
 
 }  // namespace mirelune::formats

@@ -76,7 +76,15 @@ struct LrcText {
   std::u16string text;
   std::vector<LrcWarning> warnings;      // in the order of their lines
   std::vector<std::size_t> sourceLines;  // the file's line, from 1, of each line of `text`
+  // The tag, as the file writes it, of each time-tagged line of `text`, one after another;
+  // where the one of each line of `text` ends in it (WrittenTag).
+  std::u16string writtenTags;
+  std::vector<std::size_t> writtenTagEnds;
 };
+
+// The tag, as the file writes it, of line `line` (from 0) of the reading's text; empty for
+// a line without a time tag.
+std::u16string_view WrittenTag(const LrcText& read, std::size_t line);
 
 // `file` read as LRC or Enhanced LRC. Throws ConversionTooLarge when the text would pass
 // the conversion's bound on a result for an input of this size (many tags on one long line).

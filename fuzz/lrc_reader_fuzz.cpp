@@ -38,6 +38,7 @@ void CheckReading(std::u16string_view input, const formats::LrcText& read) {
   }
   // Every line of the reading names a line of the file.
   fuzz::Check(read.sourceLines.size() == lines, "the reading's lines and their file lines differ in number");
+  fuzz::Check(read.writtenTagEnds.size() == lines, "the reading's lines and their written tags differ in number");
   for (const std::size_t line : read.sourceLines) {
     fuzz::Check(line >= 1 && line <= input.size() + 1, "a line of the reading names no line of the file");
   }

@@ -36,7 +36,10 @@ Expected<std::u16string, ConversionRefusal> Convert(ConversionRequest& request, 
   if (request.findProblems) {
     outcome.lrcWarnings = std::move(read.warnings);
     // The user knows the lines of the file, not those of its reading.
-    for (LateLine& late : outcome.lateLines.late) late.line = read.sourceLines.at(late.line - 1);
+    for (LateLine& late : outcome.lateLines.late) {
+      late.written = WrittenTag(read, late.line - 1);
+      late.line = read.sourceLines.at(late.line - 1);
+    }
     for (DroppedTag& dropped : outcome.lateLines.droppedTags) dropped.line = read.sourceLines.at(dropped.line - 1);
   }
   return result;

@@ -432,7 +432,7 @@ TEST(CliMireluneConvert, NamesTheLrcFilesLinesInWarningsThatQuietSilences) {
   EXPECT_EQ(run.out, script);
   EXPECT_EQ(run.err,
             "mirelune-convert: warning: line 4: [00:1O.00] is no valid time; the line is kept as a comment\n"
-            "mirelune-convert: warning: line 3: [00:01:20] is shown at 00:01.55, 350 ms late (the text before it "
+            "mirelune-convert: warning: line 3: [00:01.20] is shown at 00:01.55, 350 ms late (the text before it "
             "takes 450 ms to show; the gap is 100 ms)\n"
             "mirelune-convert: warning: 1 of 3 lines are shown late, at most 350 ms\n");
 

@@ -203,6 +203,16 @@ TEST(LrcReader, ForwardModeKeepsTheTimeOfEveryLineAfterAComment) {
             Visible(u"[00:01:00]a\r\n//junk\r\n[00:02:00]b\r\n//ar:X\r\n[00:03:00]c\r\n"));
 }
 
+// What the late-line warnings quote: each line's tag as the file writes it.
+TEST(LrcReader, KeepsTheWrittenTagOfEachLine) {
+  const LrcText read = ReadLrc(u"[00:01.00]a<00:02.00>b\njunk\n[00:03,00]c\n");
+  ASSERT_EQ(Visible(read.text), Visible(u"[00:01:00]a\r\n[00:02:00]b\r\n\r\n//junk\r\n[00:03:00]c\r\n"));
+  const std::u16string_view tags[] = {u"[00:01.00]", u"<00:02.00>", u"", u"", u"[00:03,00]"};
+  for (std::size_t line = 0; line < std::size(tags); ++line) {
+    EXPECT_EQ(WrittenTag(read, line), tags[line]) << "line " << line;
+  }
+}
+
 TEST(LrcReader, ReadsWhatRealFilesWriteWithAWarning) {
   ExpectReadings({
       {"a comma before the fraction", u"[01:05,50]a\n", u"[01:05:50]a\r\n", {"1: [01:05,50] has a comma"}},
