@@ -17,7 +17,7 @@ namespace {
 bool IsForward(const ConvertOptions& options) { return !options.OmakeMode && !options.ReverseMode; }
 
 // The conversion itself, on a request whose input rule is applied.
-Expected<std::u16string, ConversionRefusal> Convert(ConversionRequest& request, ConversionOutcome& outcome) {
+std::u16string Convert(ConversionRequest& request, ConversionOutcome& outcome) {
   const ConvertOptions& options = request.options;
   if (request.files.to) {
     // The reverse mode's display lines, read straight from the script.
@@ -63,9 +63,7 @@ Expected<ConversionOutcome, ConversionRefusal> ConvertText(ConversionRequest req
     ApplyInputRule(LyricsHeaderAsksForQTag(request.text), request.options, outcome.notes);
   }
   try {
-    Expected<std::u16string, ConversionRefusal> result = Convert(request, outcome);
-    if (!result) return Unexpected{std::move(result.error())};
-    outcome.text = std::move(*result);
+    outcome.text = Convert(request, outcome);
   } catch (const ConversionTooLarge&) {
     return Unexpected{ConversionRefusal{ConversionRefusal::Kind::TooLarge}};
   }

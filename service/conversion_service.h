@@ -7,7 +7,6 @@
 // no file and starts no thread, so the page runs it unchanged.
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
