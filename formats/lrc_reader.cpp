@@ -26,7 +26,6 @@ struct WrittenTime {
 struct Word {
   WrittenTime time;
   std::u16string_view text;
-  std::size_t lyricLine;  // its line in Reader::lyricLines_
 };
 
 // The text of one time-tagged line of the file, shared by every entry its tags make.
@@ -132,8 +131,10 @@ class Reader {
     for (Entry& entry : entries_) {
       if (!Shift(entry.time)) lyricLines_[entry.lyricLine].leftOut = true;
     }
-    for (Word& word : words_) {
-      if (!Shift(word.time)) lyricLines_[word.lyricLine].leftOut = true;
+    for (LyricLine& lyric : lyricLines_) {
+      for (std::size_t w = lyric.firstWord; w < lyric.firstWord + lyric.wordCount; ++w) {
+        if (!Shift(words_[w].time)) lyric.leftOut = true;
+      }
     }
     // Left-out entries go last, where the radix sort can still hold their time.
     for (Entry& entry : entries_) {
@@ -187,7 +188,7 @@ class Reader {
     if (!entries_.empty()) entries_.back().plainEnd = plainLines_.size();
     if (entries_.empty()) headPlainEnd_ = plainLines_.size();
     const std::size_t lyricLine = lyricLines_.size();
-    lyricLines_.push_back(ReadWords(line.substr(pos), number, lyricLine, times.front().millis));
+    lyricLines_.push_back(ReadWords(line.substr(pos), number, times.front().millis));
     for (const WrittenTime& time : times) {
       entries_.push_back({time, lyricLine, plainLines_.size(), plainLines_.size()});
     }
@@ -249,7 +250,7 @@ class Reader {
 
   // The words of a line's text. Besides «<…>», a «[…]» time in mid-line starts a word, as
   // some players write word times, and so does «<…]».
-  LyricLine ReadWords(std::u16string_view text, std::size_t number, std::size_t lyricLine, Millis lineTime) {
+  LyricLine ReadWords(std::u16string_view text, std::size_t number, Millis lineTime) {
     LyricLine lyric{text, words_.size(), 0};
     std::optional<WrittenTime> wordTime;
     Millis before = lineTime;
@@ -270,7 +271,7 @@ class Reader {
       before = time.millis;
       const std::u16string_view piece = text.substr(pieceStart, i - pieceStart);
       if (wordTime) {
-        words_.push_back({*wordTime, piece, lyricLine});
+        words_.push_back({*wordTime, piece});
       } else {
         lyric.leading = piece;
       }
@@ -278,7 +279,7 @@ class Reader {
       pieceStart = close + 1;
       i = close;
     }
-    if (wordTime) words_.push_back({*wordTime, text.substr(pieceStart), lyricLine});
+    if (wordTime) words_.push_back({*wordTime, text.substr(pieceStart)});
     lyric.wordCount = words_.size() - lyric.firstWord;
     return lyric;
   }
