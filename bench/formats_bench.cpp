@@ -70,10 +70,10 @@ struct Case {
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"read_lrc/enhanced_lrc", EnhancedLrc, [](const std::u16string& in) { benchmark::DoNotOptimize(ReadLrc(in)); }},
-      {"forward_of_reading/enhanced_lrc", [](std::size_t size) { return ReadLrc(EnhancedLrc(size))->text; },
+      {"forward_of_reading/enhanced_lrc", [](std::size_t size) { return ReadLrc(EnhancedLrc(size)).text; },
        [](const std::u16string& in) { benchmark::DoNotOptimize(RunConversion(in, ConvertOptions{})); }},
       {"read_lrc/repeated_lrc", RepeatedLrc, [](const std::u16string& in) { benchmark::DoNotOptimize(ReadLrc(in)); }},
-      {"forward_of_reading/repeated_lrc", [](std::size_t size) { return ReadLrc(RepeatedLrc(size))->text; },
+      {"forward_of_reading/repeated_lrc", [](std::size_t size) { return ReadLrc(RepeatedLrc(size)).text; },
        [](const std::u16string& in) { benchmark::DoNotOptimize(RunConversion(in, ConvertOptions{})); }},
       {"reverse/script_lyrics", ScriptLyrics,
        [](const std::u16string& in) { benchmark::DoNotOptimize(RunConversion(in, Reverse())); }},

@@ -149,6 +149,11 @@ constexpr Option kOptions[] = {
        line.quiet = true;
        return line;
      }},
+    {"--all-warnings", "", "", "print every warning (default: the first 20 of each kind, then how many more there are)",
+     [](CommandLine line, std::string_view) -> Read {
+       line.allWarnings = true;
+       return line;
+     }},
     {"--help", "-h", "", "show this help and exit",
      [](CommandLine line, std::string_view) -> Read {
        line.action = CliAction::ShowHelp;
@@ -196,10 +201,12 @@ constexpr std::string_view kUsageTail =
     "command line or input (bytes that are not in the encoding are reported with\n"
     "their byte offset). On any failure nothing is written.\n"
     "\n"
-    "Reading LRC, a bracket that looks like a time tag but is none ([00:61.00])\n"
-    "keeps its line as text, and a time that the offset takes below 0 becomes 0;\n"
-    "each prints 'mirelune-convert: warning: line N: ...' and the conversion goes\n"
-    "on. A time of 100 minutes or more stops it with status 2.\n";
+    "Reading LRC, a line that is no lyric line (text without a time tag, a broken\n"
+    "tag such as [00:1O.00], an ID tag among the lyrics) becomes a //comment line\n"
+    "that keeps the time tags of the lines after it; times written [mm:ss,xx],\n"
+    "[ss.xx], with 60 seconds or more, or in mid-line are read; a time the offset\n"
+    "takes below 0 becomes 0, and a line at 100 minutes or more is left out. Each\n"
+    "prints 'mirelune-convert: warning: line N: ...' and the conversion goes on.\n";
 
 // The help of an option with its lyric formats written out.
 std::string HelpWithFormats(std::string_view help) {

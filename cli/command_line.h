@@ -23,6 +23,7 @@ struct CommandLine {
   std::optional<std::string> encoding;    // absent: UTF-8, or UTF-16 by its byte-order mark
   std::optional<std::string> outputPath;  // absent: write standard output
   bool quiet = false;                     // print no warnings
+  bool allWarnings = false;               // print every warning, not only the first 20 of each kind
   LyricFiles files;                       // the lyric files read or written instead of the converter's own text
 };
 

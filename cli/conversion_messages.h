@@ -3,6 +3,7 @@
 // what the LRC reader met, and why a conversion did not complete. Each is one line
 // without the program's name.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,19 @@ std::string NoteLine(ConversionNote note);
 // "warning: line N: ..." for what the LRC reader met.
 std::string LrcWarningLine(const formats::LrcWarning& warning);
 
-// "line N: ..." for an LRC file that cannot be converted.
-std::string LrcProblemText(const formats::LrcProblem& problem);
+// "warning: line N: [00:03:00] is dropped: ..." for a time tag the block rule drops.
+std::string DroppedTagLine(const DroppedTag& dropped);
+
+// How many warnings of one kind are printed unless every one is asked for.
+inline constexpr std::size_t kWarningsOfAKind = 20;
+
+// The forward conversion's warnings: the dropped time tags, then the late lines with their
+// summary (LateLineWarnings). Unless `all`, each kind stops after kWarningsOfAKind with a
+// line that says how many more there are.
+std::vector<std::string> ForwardWarningLines(const LateLineReport& report, bool all);
 
 // Every warning of `outcome` in the order they are printed: the LRC reader's, then the
-// late lines with their summary (LateLineWarnings).
-std::vector<std::string> WarningLines(const ConversionOutcome& outcome);
+// forward conversion's (ForwardWarningLines); each kind capped as there unless `all`.
+std::vector<std::string> WarningLines(const ConversionOutcome& outcome, bool all);
 
 }  // namespace mirelune::cli

@@ -29,11 +29,11 @@ bool IsForward(const ConvertOptions& options) { return !options.OmakeMode && !op
 // The conversion of `input` in `encoding`; where the bytes are not in it, the conversion
 // again in the encoding they can be told to be in (EncodingAfterBadBytes).
 Expected<Converted, Failure> ConvertIn(std::string input, std::string_view inputName, const Encoding& encoding,
-                                       ConvertOptions options, bool warn, const LyricFiles& files) {
+                                       ConvertOptions options, bool warn, const LyricFiles& files, bool allWarnings) {
   const auto invalid = [&](const BadBytes& bad) -> Expected<Converted, Failure> {
     Expected<Encoding, Failure> next = EncodingAfterBadBytes(input, inputName, encoding, bad);
     if (!next) return Unexpected{std::move(next.error())};
-    return ConvertBytes(std::move(input), inputName, *next, options, warn, files);
+    return ConvertBytes(std::move(input), inputName, *next, options, warn, files, allWarnings);
   };
   const Failure tooLarge{kFailed, "the conversion cannot complete: its result would be too large"};
   const bool readsOwnText = IsForward(options) && !files.from;
@@ -64,7 +64,7 @@ Expected<Converted, Failure> ConvertIn(std::string input, std::string_view input
     converted.output = std::move(forward->bytes);
     for (const ConversionNote& note : notes) converted.notes.push_back(NoteLine(note));
     if (warn && HasOnlyLrcTimeTags(bytes)) converted.notes.push_back(LrcTagsNote(inputName));
-    converted.warnings = LateLineWarnings(lateLines);
+    converted.warnings = ForwardWarningLines(lateLines, allWarnings);
     return converted;
   }
 
@@ -78,12 +78,10 @@ Expected<Converted, Failure> ConvertIn(std::string input, std::string_view input
   }
   Expected<ConversionOutcome, ConversionRefusal> outcome =
       ConvertText({std::move(decoded->body), decoded->form, options, files, true, warn});
-  if (!outcome) {
-    if (outcome.error().kind == ConversionRefusal::Kind::TooLarge) return Unexpected{tooLarge};
-    return Unexpected{Failure{kBadUsage, std::string(inputName) + ": " + LrcProblemText(*outcome.error().lrcProblem)}};
-  }
+  // A result too large is the one refusal.
+  if (!outcome) return Unexpected{tooLarge};
   for (const ConversionNote& note : outcome->notes) converted.notes.push_back(NoteLine(note));
-  for (std::string& warning : WarningLines(*outcome)) converted.warnings.push_back(std::move(warning));
+  for (std::string& warning : WarningLines(*outcome, allWarnings)) converted.warnings.push_back(std::move(warning));
   Encoded encoded = EncodeFromConversionForm(std::move(outcome->text), outcome->form, encoding);
   if (!encoded) {
     return Unexpected{Failure{kFailed, "the result cannot be written in " + encoding.label + ": it holds " +
@@ -97,8 +95,10 @@ Expected<Converted, Failure> ConvertIn(std::string input, std::string_view input
 }  // namespace
 
 Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view inputName, const Encoding& encoding,
-                                          ConvertOptions options, bool warn, const LyricFiles& files) {
-  Expected<Converted, Failure> converted = ConvertIn(std::move(input), inputName, encoding, options, warn, files);
+                                          ConvertOptions options, bool warn, const LyricFiles& files,
+                                          bool allWarnings) {
+  Expected<Converted, Failure> converted =
+      ConvertIn(std::move(input), inputName, encoding, options, warn, files, allWarnings);
   if (converted && encoding.origin == EncodingOrigin::Guessed) {
     converted->notes.insert(converted->notes.begin(), EncodingNote(encoding, inputName));
   }

@@ -36,9 +36,11 @@ struct Converted {
 // same text, and written in `encoding`; or why not. `inputName` names the input in
 // messages. With `warn`, the forward mode also finds the lines the host shows late (see
 // LateLineWarnings), and an LRC input's reader warns; without it, nothing is looked for.
-// `files` reads or writes lyric files (see LyricFiles). `input` is taken by value so
-// that its memory is given back once it has been read.
+// `files` reads or writes lyric files (see LyricFiles). Warnings of one kind stop after
+// kWarningsOfAKind with a line saying how many more there are, unless `allWarnings`.
+// `input` is taken by value so that its memory is given back once it has been read.
 Expected<Converted, Failure> ConvertBytes(std::string input, std::string_view inputName, const Encoding& encoding,
-                                          ConvertOptions options, bool warn, const LyricFiles& files = {});
+                                          ConvertOptions options, bool warn, const LyricFiles& files = {},
+                                          bool allWarnings = false);
 
 }  // namespace mirelune::cli

@@ -15,9 +15,7 @@ Expected<std::u16string, FileTextProblem> FileText(std::string_view bytes, std::
   if (!input) return Unexpected{FileTextProblem{.kind = Kind::NotText, .reading = input.error().message}};
   if (!input->lrc) return std::move(input->text.body);
   try {
-    Expected<formats::LrcText, formats::LrcProblem> read = formats::FindLyricFormat("lrc")->read(input->text.body);
-    if (!read) return Unexpected{FileTextProblem{.kind = Kind::LrcTime, .lrcProblem = read.error()}};
-    return std::move(read->text);
+    return std::move(formats::FindLyricFormat("lrc")->read(input->text.body).text);
   } catch (const ConversionTooLarge&) {
     return Unexpected{FileTextProblem{.kind = Kind::TooLarge}};
   }

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "formats/lrc_reader.h"
 #include "timing/expected.h"
 
 namespace mirelune::cli {
@@ -15,12 +14,10 @@ namespace mirelune::cli {
 struct FileTextProblem {
   enum class Kind {
     NotText,   // no encoding reads the bytes: `reading` says why, as the command line does
-    LrcTime,   // an LRC time no time tag can hold: `lrcProblem`
     TooLarge,  // the LRC file's text would pass the conversion's bound
   };
   Kind kind;
   std::string reading{};
-  formats::LrcProblem lrcProblem{};
 };
 
 // The `bytes` of the file called `fileName` as text in the conversion's form (no

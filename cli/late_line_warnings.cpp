@@ -28,6 +28,10 @@ std::string MomentText(Millis ms) {
 // overruns the gap, or the delay of the line before it runs on, less what the gap's slack
 // absorbs when the waits catch up (all of it carried when they do not).
 std::string Reason(const LateLine& line) {
+  if (line.gap < 0) {
+    // A tag earlier than the one before it: no gap, however the texts run.
+    return "its tag is " + WithThousands(-line.gap) + " ms earlier than the tag before it";
+  }
   if (line.carried == 0) {
     return "the text before it takes " + WithThousands(line.textBefore) + " ms to show; the gap is " +
            WithThousands(line.gap) + " ms";
@@ -59,7 +63,8 @@ std::vector<std::string> LateLineWarnings(const LateLineReport& report) {
   for (const LateLine& line : report.late) {
     const Millis late = Lateness(line);
     most = std::max(most, late);
-    warnings.push_back("warning: line " + std::to_string(line.line) + ": " + TagText(line.tagTime) + " is shown at " +
+    const std::string tag = line.written.empty() ? TagText(line.tagTime) : Ascii(line.written);
+    warnings.push_back("warning: line " + std::to_string(line.line) + ": " + tag + " is shown at " +
                        MomentText(line.shownTime) + ", " + WithThousands(late) + " ms late (" + Reason(line) + ")");
   }
   if (!report.late.empty()) {

@@ -64,7 +64,7 @@ int Convert(CommandLine line, const std::string& inputName) {
   if (lrcByName) line.files.from = formats::FindLyricFormat("lrc");
 
   const Expected<Converted, Failure> converted =
-      ConvertBytes(std::move(*input), inputName, *encoding, line.options, !line.quiet, line.files);
+      ConvertBytes(std::move(*input), inputName, *encoding, line.options, !line.quiet, line.files, line.allWarnings);
   if (!converted) return Fail(converted.error());
   if (!line.quiet) {
     if (lrcByName) Say(LrcByNameNote(inputName));

@@ -27,7 +27,7 @@ _mirelune_convert() {
     prev=${COMP_WORDS[COMP_CWORD - 2]}
   fi
   local options="--speed --encoding --output -o --q-tag --normal-wait --no-correct
-    --tags-take-time --no-catch-up --reverse --segment --from --to --precision --quiet --help -h --version --"
+    --tags-take-time --no-catch-up --reverse --segment --from --to --precision --quiet --all-warnings --help -h --version --"
 
   case $prev in
     --encoding)

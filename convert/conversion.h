@@ -23,6 +23,7 @@ struct JoinedLine {
   std::size_t textLength;  // that text's length
   bool followsLine;        // joined right after the time-tagged line before it, with a wait between
   Millis late;             // how late the waits before it show it: the delay no gap of its block absorbed
+  bool tagDropped;         // inside a block after a plain line: its time tag is neither written nor waited for
 };
 
 class Conversion {

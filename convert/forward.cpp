@@ -38,11 +38,13 @@ std::u16string Conversion::ConvertNoting(std::u16string_view Tin, std::vector<Jo
   for (auto line = LineAt(Tin, 0); line; line = LineAt(Tin, line->next()), ++index) {
     if (CheckTTag(Tin, line->start)) {
       const std::u16string_view T = Tin.substr(line->start + kTimeTagLength, line->end - line->start - kTimeTagLength);
+      // The block rule: within a block, only a tag right after a time-tagged line counts.
+      const bool tagDropped = !blockStart && !afterWait;
       if (blockStart) {
         out.append(Tin.substr(line->start, kTimeTagLength));
         blockStart = false;
       }
-      if (joined) joined->push_back({index, out.size(), T.size(), afterWait, late});
+      if (joined) joined->push_back({index, out.size(), T.size(), afterWait, late, tagDropped});
       out.append(T);
       afterWait = CheckTTag(Tin, line->next());
       if (afterWait) {

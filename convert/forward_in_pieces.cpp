@@ -95,6 +95,10 @@ void ForwardInPieces::Take(ForwardPiece& piece) {
       lateLines_->late.push_back(late);
     }
     lateLines_->timedLines += piece.lateLines.timedLines;
+    for (DroppedTag& dropped : piece.lateLines.droppedTags) {
+      dropped.line += linesBefore_;
+      lateLines_->droppedTags.push_back(std::move(dropped));
+    }
   }
   linesBefore_ += piece.lines;
 }

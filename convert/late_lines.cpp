@@ -92,6 +92,9 @@ LateLineReport LateLinesOf(std::u16string_view text, std::u16string_view result,
     for (; inputIndex < line.line && inputLine; ++inputIndex) inputLine = LineAt(text, inputLine->next());
     if (!inputLine) break;
     const Millis tag = ReadTTag(text, inputLine->start);
+    if (line.tagDropped) {
+      report.droppedTags.push_back({inputIndex + 1, std::u16string(text.substr(inputLine->start, kTimeTagLength))});
+    }
 
     // A script line holds the first line of a block and those joined after it.
     if (!line.followsLine) {

@@ -7,6 +7,7 @@
 // without, every later line of the block keeps it.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,19 +18,28 @@
 namespace mirelune {
 
 struct LateLine {
-  std::size_t line;      // the input line, from 1
-  Millis tagTime;        // its time tag, as the input writes it
-  Millis shownTime;      // when the host shows its first character, as the reverse mode stamps it
-  Millis textBefore;     // display time of the previous time-tagged line's text in the same script
-                         // line, or, for a script line's first line, of the tags that open it
-  Millis gap;            // its tag less the previous line's tag (0 for a script line's first line)
-  Millis carried = 0;    // how late the waits show the previous line, a delay that runs on into the gap
-  bool caughtUp = true;  // the waits of its block are shortened by such delays (ConvertOptions::CatchUp)
+  std::size_t line;          // the input line, from 1
+  Millis tagTime;            // its time tag, as the input writes it
+  Millis shownTime;          // when the host shows its first character, as the reverse mode stamps it
+  Millis textBefore;         // display time of the previous time-tagged line's text in the same script
+                             // line, or, for a script line's first line, of the tags that open it
+  Millis gap;                // its tag less the previous line's tag (0 for a script line's first line)
+  Millis carried = 0;        // how late the waits show the previous line, a delay that runs on into the gap
+  bool caughtUp = true;      // the waits of its block are shortened by such delays (ConvertOptions::CatchUp)
+  std::u16string written{};  // its tag as a lyric file read first writes it; empty for the input's own tag
+};
+
+// A time tag the forward conversion drops by the block rule: its line follows a plain
+// line inside its block, with no empty line before it to start a new block.
+struct DroppedTag {
+  std::size_t line;    // the input line, from 1
+  std::u16string tag;  // as the input writes it
 };
 
 struct LateLineReport {
-  std::vector<LateLine> late;  // in input order
-  std::size_t timedLines;      // time-tagged lines the host shows at a time of their own
+  std::vector<LateLine> late;             // in input order
+  std::size_t timedLines;                 // time-tagged lines the host shows at a time of their own
+  std::vector<DroppedTag> droppedTags{};  // in input order
 };
 
 // The lines of a forward conversion of `text` whose first character the host shows

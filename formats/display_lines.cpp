@@ -32,7 +32,9 @@ std::optional<LyricIdTag> ReadIdComment(std::u16string_view line) {
 std::optional<Millis> ReadBlankLineComment(std::u16string_view line) {
   if (!line.starts_with(u"//[") || !line.ends_with(u']')) return std::nullopt;
   const LrcTime time = ReadLrcTime(line.substr(3, line.size() - 4));
-  if (time.kind != LrcTimeKind::Time) return std::nullopt;
+  // The reader writes these comments in the standard spelling only; a comment in another
+  // (seconds past 59, a comma) is the user's own.
+  if (time.kind != LrcTimeKind::Time || time.form != LrcTimeForm::Standard) return std::nullopt;
   return time.millis;
 }
 

@@ -1,5 +1,7 @@
 #include "formats/lrc_time.h"
 
+#include <algorithm>
+
 #include "timing/code_units.h"
 #include "timing/decimal.h"
 
@@ -10,7 +12,11 @@ namespace {
 // stops growing here, so no run of digits can overflow it.
 constexpr Millis kFieldCap = 1'000'000'000;
 
-constexpr bool IsTimeChar(char16_t c) { return IsAsciiDigit(c) || c == u':' || c == u'.' || c == u' '; }
+constexpr bool IsTimeChar(char16_t c) { return IsAsciiDigit(c) || c == u':' || c == u'.' || c == u',' || c == u' '; }
+
+// No time, spaces included, is longer than this between its brackets; a search for the
+// closing bracket stops here, so a line of many «<» stays linear to read.
+constexpr std::size_t kLongestTag = 40;
 
 // Reads the fields of a time from the front of a text.
 class TimeFields {
@@ -53,58 +59,102 @@ constexpr Millis FractionMillis(Millis fraction, std::size_t digits) {
   return digits == 1 ? fraction * 100 : digits == 2 ? fraction * 10 : fraction;
 }
 
-std::optional<Millis> ReadTime(std::u16string_view inside) {
+// Seconds and their fraction, after the minutes' «:» or alone.
+struct Seconds {
+  Millis seconds = 0;
+  Millis fraction = 0;
+  LrcTimeForm form = LrcTimeForm::Standard;
+};
+
+// The fraction after «.» or «,», if one is there; false when one is started and not finished.
+bool ReadFraction(TimeFields& fields, Seconds& out) {
+  const bool comma = fields.Take(u',');
+  if (!comma && !fields.Take(u'.')) return true;
+  std::size_t count = 0;
+  const auto digits = fields.Digits(3, count);
+  if (!digits) return false;
+  out.fraction = FractionMillis(*digits, count);
+  if (comma) out.form = LrcTimeForm::CommaFraction;
+  return true;
+}
+
+std::optional<LrcTime> ReadTime(std::u16string_view inside) {
   TimeFields fields(inside);
   std::size_t count = 0;
   fields.SkipSpaces();
   const auto first = fields.Digits(kAnyCount, count);
-  if (!first || !fields.Take(u':')) return std::nullopt;
-  const auto second = fields.Digits(2, count);
-  if (!second) return std::nullopt;
-  Millis minutes = *first;
-  Millis seconds = *second;
-  Millis fraction = 0;
-  if (fields.Take(u'.')) {
+  if (!first) return std::nullopt;
+  Millis minutes = 0;
+  Seconds read;
+  if (!fields.Take(u':')) {
+    // Seconds alone need their fraction, or every number in brackets would be a time.
+    if (!fields.Take(u'.')) return std::nullopt;
     const auto digits = fields.Digits(3, count);
     if (!digits) return std::nullopt;
-    fraction = FractionMillis(*digits, count);
-  } else if (fields.Take(u':')) {
-    const auto third = fields.Digits(3, count);
-    if (!third) return std::nullopt;
-    if (fields.Take(u'.')) {
-      // h:mm:ss.xx
-      if (count > 2 || *second >= 60) return std::nullopt;
-      const auto digits = fields.Digits(3, count);
-      if (!digits) return std::nullopt;
-      minutes = std::min(*first, kFieldCap) * 60 + *second;
-      seconds = *third;
-      fraction = FractionMillis(*digits, count);
-    } else {
-      fraction = FractionMillis(*third, count);
+    read = {std::min(*first, kFieldCap), FractionMillis(*digits, count), LrcTimeForm::SecondsOnly};
+  } else {
+    const auto second = fields.Digits(2, count);
+    if (!second) return std::nullopt;
+    minutes = *first;
+    read.seconds = *second;
+    if (fields.Take(u':')) {
+      const auto third = fields.Digits(3, count);
+      if (!third) return std::nullopt;
+      if (fields.Take(u'.')) {
+        // h:mm:ss.xx
+        if (count > 2 || *second >= 60 || *third >= 60) return std::nullopt;
+        const auto digits = fields.Digits(3, count);
+        if (!digits) return std::nullopt;
+        minutes = std::min(*first, kFieldCap) * 60 + *second;
+        read.seconds = *third;
+        read.fraction = FractionMillis(*digits, count);
+      } else {
+        read.fraction = FractionMillis(*third, count);
+      }
+    } else if (!ReadFraction(fields, read)) {
+      return std::nullopt;
     }
+    if (read.seconds >= 60) read.form = LrcTimeForm::SecondsPast59;
   }
   fields.SkipSpaces();
-  if (!fields.AtEnd() || seconds >= 60) return std::nullopt;
-  return minutes * 60000 + seconds * 1000 + fraction;
+  if (!fields.AtEnd()) return std::nullopt;
+  return LrcTime{LrcTimeKind::Time, minutes * 60000 + read.seconds * 1000 + read.fraction, read.form};
+}
+
+// True when `inside` reads as meant for a time: digits, then «:», and either only the
+// characters of a time, or digits alone before the first «:» (`00:1O.00`, `00:07.0x`).
+bool MeantAsTime(std::u16string_view inside) {
+  const std::size_t colon = inside.find(u':');
+  if (colon == npos) return false;
+  bool digit = false;
+  for (std::size_t i = 0; i < colon; ++i) {
+    if (inside[i] != u' ' && !IsAsciiDigit(inside[i])) return false;
+    digit = digit || IsAsciiDigit(inside[i]);
+  }
+  if (digit) return true;
+  // Nothing before the «:» (`:12`): meant as a time only if nothing else is there.
+  for (const char16_t c : inside) {
+    if (!IsTimeChar(c)) return false;
+    digit = digit || IsAsciiDigit(c);
+  }
+  return digit;
 }
 
 }  // namespace
 
 LrcTime ReadLrcTime(std::u16string_view inside) {
-  if (const auto millis = ReadTime(inside)) return {LrcTimeKind::Time, *millis};
-  bool digit = false;
-  bool colon = false;
-  for (const char16_t c : inside) {
-    if (!IsTimeChar(c)) return {};
-    digit = digit || IsAsciiDigit(c);
-    colon = colon || c == u':';
-  }
-  return {digit && colon ? LrcTimeKind::BrokenTime : LrcTimeKind::NotTime, 0};
+  if (const auto time = ReadTime(inside)) return *time;
+  return {MeantAsTime(inside) ? LrcTimeKind::BrokenTime : LrcTimeKind::NotTime, 0};
 }
 
-std::size_t TimeCharsEnd(std::u16string_view text, std::size_t from) {
-  while (from < text.size() && IsTimeChar(text[from])) ++from;
-  return from;
+std::size_t TagClose(std::u16string_view text, std::size_t from) {
+  const std::size_t last = std::min(text.size(), from + kLongestTag + 1);
+  for (std::size_t i = from; i < last; ++i) {
+    const char16_t c = text[i];
+    if (c == u']' || c == u'>') return i;
+    if (c == u'[' || c == u'<') return npos;
+  }
+  return npos;
 }
 
 void AppendLrcTime(std::u16string& out, Millis millis, int precision) {

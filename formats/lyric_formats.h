@@ -18,7 +18,7 @@ struct LyricFormat {
   std::string_view name;     // as --from and --to take it
   std::string_view summary;  // what a file of it holds, a few words for --help
   // The file read into the converter's time-tagged text; null for a format never read.
-  Expected<LrcText, LrcProblem> (*read)(std::u16string_view file);
+  LrcText (*read)(std::u16string_view file);
   // The sheet written as a file, times in `precision` digits where the format takes
   // them; null for a format never written.
   std::u16string (*write)(const LyricSheet& sheet, int precision);

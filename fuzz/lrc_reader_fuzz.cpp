@@ -38,6 +38,7 @@ void CheckReading(std::u16string_view input, const formats::LrcText& read) {
   }
   // Every line of the reading names a line of the file.
   fuzz::Check(read.sourceLines.size() == lines, "the reading's lines and their file lines differ in number");
+  fuzz::Check(read.writtenTagEnds.size() == lines, "the reading's lines and their written tags differ in number");
   for (const std::size_t line : read.sourceLines) {
     fuzz::Check(line >= 1 && line <= input.size() + 1, "a line of the reading names no line of the file");
   }
@@ -51,15 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string input = bytes.RestAsUtf16();
   try {
     const auto read = formats::ReadLrc(input);
-    if (!read) {
-      fuzz::Check(read.error().line >= 1, "a failure without its line");
-      return 0;
-    }
-    CheckReading(input, *read);
+    CheckReading(input, read);
     ConvertOptions forward = options;
     forward.ReverseMode = false;
     forward.OmakeMode = false;
-    RunConversion(read->text, forward);
+    RunConversion(read.text, forward);
   } catch (const ConversionTooLarge&) {
     return 0;  // a line of many tags and long text past the bound: a valid outcome
   }

@@ -17,7 +17,7 @@ namespace {
 bool IsForward(const ConvertOptions& options) { return !options.OmakeMode && !options.ReverseMode; }
 
 // The conversion itself, on a request whose input rule is applied.
-Expected<std::u16string, ConversionRefusal> Convert(ConversionRequest& request, ConversionOutcome& outcome) {
+std::u16string Convert(ConversionRequest& request, ConversionOutcome& outcome) {
   const ConvertOptions& options = request.options;
   if (request.files.to) {
     // The reverse mode's display lines, read straight from the script.
@@ -30,14 +30,17 @@ Expected<std::u16string, ConversionRefusal> Convert(ConversionRequest& request, 
     return RunConversionOnOwnText(std::move(request.text), options);
   }
 
-  Expected<formats::LrcText, formats::LrcProblem> read = request.files.from->read(request.text);
-  if (!read) return Unexpected{ConversionRefusal{ConversionRefusal::Kind::UnreadableLrc, std::move(read.error())}};
+  formats::LrcText read = request.files.from->read(request.text);
   std::u16string().swap(request.text);
-  std::u16string result = ConvertForward(read->text, options, lateLines);
+  std::u16string result = ConvertForward(read.text, options, lateLines);
   if (request.findProblems) {
-    outcome.lrcWarnings = std::move(read->warnings);
+    outcome.lrcWarnings = std::move(read.warnings);
     // The user knows the lines of the file, not those of its reading.
-    for (LateLine& late : outcome.lateLines.late) late.line = read->sourceLines.at(late.line - 1);
+    for (LateLine& late : outcome.lateLines.late) {
+      late.written = WrittenTag(read, late.line - 1);
+      late.line = read.sourceLines.at(late.line - 1);
+    }
+    for (DroppedTag& dropped : outcome.lateLines.droppedTags) dropped.line = read.sourceLines.at(dropped.line - 1);
   }
   return result;
 }
@@ -60,11 +63,9 @@ Expected<ConversionOutcome, ConversionRefusal> ConvertText(ConversionRequest req
     ApplyInputRule(LyricsHeaderAsksForQTag(request.text), request.options, outcome.notes);
   }
   try {
-    Expected<std::u16string, ConversionRefusal> result = Convert(request, outcome);
-    if (!result) return Unexpected{std::move(result.error())};
-    outcome.text = std::move(*result);
+    outcome.text = Convert(request, outcome);
   } catch (const ConversionTooLarge&) {
-    return Unexpected{ConversionRefusal{ConversionRefusal::Kind::TooLarge, std::nullopt}};
+    return Unexpected{ConversionRefusal{ConversionRefusal::Kind::TooLarge}};
   }
   if (request.options.QTag && LyricsHeaderLacksMarker(outcome.text)) {
     outcome.notes.push_back(ConversionNote::HeaderFailureLine);

@@ -7,7 +7,6 @@
 // no file and starts no thread, so the page runs it unchanged.
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,11 +63,9 @@ struct ConversionOutcome {
 // Why a conversion did not complete.
 struct ConversionRefusal {
   enum class Kind {
-    TooLarge,       // the result would pass the bound (ResultLimit)
-    UnreadableLrc,  // the LRC file holds a time no time tag can hold
+    TooLarge,  // the result would pass the bound (ResultLimit)
   };
   Kind kind;
-  std::optional<formats::LrcProblem> lrcProblem;  // UnreadableLrc: where and what
 };
 
 // The window's input rule on a text handed over whole: when `headerAsksForQTag`, the \_q

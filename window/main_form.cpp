@@ -109,9 +109,6 @@ QString FileProblemText(const cli::FileTextProblem& problem) {
     case Kind::NotText:
       // The reason as the command line gives it: the bytes and the encodings tried.
       return QStringLiteral("テキストとして読めません。\n%1").arg(QString::fromStdString(problem.reading));
-    case Kind::LrcTime:
-      return QStringLiteral("%1 行目の時刻 %2 が 100 分以上で、時刻タグに書けません。")
-          .arg(QString::number(problem.lrcProblem.line), QString::fromStdU16String(problem.lrcProblem.written));
     case Kind::TooLarge: break;
   }
   return QStringLiteral("大きすぎます。");

@@ -28,6 +28,10 @@ TEST(CliLateLineWarnings, OneLinePerLateLineThenTheSummary) {
       {{17, 64000, 64250, 50, 1200, 250, false},
        "warning: line 17: [01:04:00] is shown at 01:04.25, 250 ms late (the line before it is shown 250 ms late, not "
        "caught up, and its text takes 50 ms to show in a gap of 1,200 ms)"},
+      // A word tag of a lyric file, quoted as the file writes it, earlier than the tag before it.
+      {{18, 65000, 65500, 100, -730, 0, true, u"<01:05.00>"},
+       "warning: line 18: <01:05.00> is shown at 01:05.50, 500 ms late (its tag is 730 ms earlier than the tag "
+       "before it)"},
   };
   LateLineReport report{{}, 48};
   std::vector<std::string> expected;
@@ -35,7 +39,7 @@ TEST(CliLateLineWarnings, OneLinePerLateLineThenTheSummary) {
     report.late.push_back(row.late);
     expected.push_back(row.warning);
   }
-  expected.emplace_back("warning: 4 of 48 lines are shown late, at most 420 ms");
+  expected.emplace_back("warning: 5 of 48 lines are shown late, at most 500 ms");
   EXPECT_EQ(LateLineWarnings(report), expected);
   EXPECT_TRUE(LateLineWarnings(LateLineReport{{}, 48}).empty());
 }

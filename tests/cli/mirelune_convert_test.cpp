@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include "cli/late_line_warnings.h"
+#include "cli/conversion_messages.h"
 #include "cli/utf8.h"
 #include "convert/late_lines.h"
 #include "convert/run_conversion.h"
@@ -306,10 +306,6 @@ TEST(CliMireluneConvert, RefusesBadUsageAndInputWithNoOutput) {
        "standard input: invalid UTF-8 at byte offset 10 (a continuation byte without a lead byte) (try --encoding "
        "Shift_JIS, GB18030 or Windows-1252)"},
       {"output option without its file", {"-o"}, std::string(kLyrics), "option '-o' needs a value"},
-      {"an LRC time past 99 minutes names its line",
-       {"--from", "lrc"},
-       "[00:01.00]a\n[100:00.00]b\n",
-       "standard input: line 2: [100:00.00] is 100 minutes or more"},
       {"--from with --reverse",
        {"--from", "lrc", "--reverse"},
        "",
@@ -356,25 +352,95 @@ TEST(CliMireluneConvert, RefusesAResultTheEncodingCannotWriteWithNoOutput) {
 }
 
 TEST(CliMireluneConvert, WarnsAboutAwkwardLrcAndStillConverts) {
-  const Outcome run = RunConverter({"--from", "lrc"}, "[00:61.00]x\n[offset:2000]\n[00:01.00]a\n");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "[00:61.00]x\n[00:00:00]a\n");
-  EXPECT_EQ(run.err,
-            "mirelune-convert: warning: line 1: [00:61.00] is no valid time; the line is kept as text\n"
-            "mirelune-convert: warning: line 3: [00:01.00] falls before 0 after the offset of 2000 ms; it is read "
-            "as 0\n");
+  struct Row {
+    const char* name;
+    std::string input;
+    std::string output;
+    std::string err;
+  };
+  const Row rows[] = {
+      {"a line without a time tag keeps the next line's time", "[00:01.00]a\njunk\n[00:02.00]b\n[00:03.00]c\n",
+       "[00:01:00]a\n//junk\n[00:02:00]b\\n\\_w[900]c\n",
+       "mirelune-convert: warning: line 2: \"junk\" does not start with a time tag; it is kept as a comment\n"},
+      {"a time the offset takes below 0", "[offset:2000]\n[00:01.00]a\n", "[00:00:00]a\n",
+       "mirelune-convert: warning: line 2: [00:01.00] falls before 0 after the offset of 2000 ms; it is read as 0\n"},
+      {"a line at 100 minutes is left out, the rest converts", "[00:01.00]a\n[100:00.00]b\n", "[00:01:00]a\n",
+       "mirelune-convert: warning: line 2: [100:00.00] is 100 minutes or more, which no time tag can hold; the line "
+       "is left out\n"},
+  };
+  for (const Row& row : rows) {
+    const Outcome run = RunConverter({"--from", "lrc"}, row.input);
+    EXPECT_EQ(run.status, 0) << row.name;
+    EXPECT_EQ(run.out, row.output) << row.name << ": got " << Visible(run.out);
+    EXPECT_EQ(run.err, row.err) << row.name;
+  }
+}
+
+// The UTF-8 path converts in pieces and numbers the lines across them; another encoding
+// goes through the whole text at once. Both name the tags the block rule drops.
+TEST(CliMireluneConvert, WarnsOfTimeTagsTheBlockRuleDrops) {
+  std::string many;
+  for (int k = 0; k < 20000; ++k) many += "[00:01:00]a\n\n";
+  const std::string dropped = "[00:01:00]one\nno tag\n[00:03:00]two\n";
+  const std::string warning = " [00:03:00] is dropped: its block follows a plain line with no empty line before it\n";
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"--encoding", "Shift_JIS"}}) {
+    const std::string name = arguments.empty() ? "UTF-8" : "Shift_JIS";
+    const Outcome run = RunConverter(arguments, many + dropped);
+    EXPECT_EQ(run.status, 0) << name;
+    EXPECT_TRUE(run.out.ends_with("[00:01:00]one\nno tag\ntwo\n")) << name;
+    EXPECT_EQ(run.err, "mirelune-convert: warning: line 40003:" + warning) << name;
+  }
+}
+
+TEST(CliMireluneConvert, CountsTheWarningsOfAKindPastTwentyUnlessAllAreAsked) {
+  std::string junk = "[00:00.00]x\n";
+  for (int k = 0; k < 25; ++k) junk += "junk\n";
+  // Each block's second line is late.
+  std::string late;
+  for (int k = 0; k < 22; ++k) late += "[00:01:00]abcdefghijklmnopqrst\n[00:01:80]x\n\n";
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::size_t warnings;
+    std::string last;  // the end of standard error
+  };
+  const Row rows[] = {
+      {"twenty, then how many more",
+       {"--from", "lrc"},
+       junk,
+       21,
+       "warning: 5 more warnings like the one on line 21 (--all-warnings prints every one)\n"},
+      {"every one",
+       {"--from", "lrc", "--all-warnings"},
+       junk,
+       25,
+       "line 26: \"junk\" does not start with a time tag; it is kept as a comment\n"},
+      {"late lines keep their summary last",
+       {},
+       late,
+       22,
+       "warning: 2 more warnings like the one on line 59 (--all-warnings prints every one)\n"
+       "mirelune-convert: warning: 22 of 44 lines are shown late, at most 200 ms\n"},
+  };
+  for (const Row& row : rows) {
+    const Outcome run = RunConverter(row.arguments, row.input);
+    EXPECT_EQ(run.status, 0) << row.name;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(run.err.begin(), run.err.end(), '\n')), row.warnings) << row.name;
+    EXPECT_TRUE(run.err.ends_with(row.last)) << row.name << ": " << run.err;
+  }
 }
 
 TEST(CliMireluneConvert, NamesTheLrcFilesLinesInWarningsThatQuietSilences) {
   // Line 2's words make two lines of the reading; the late one is line 3 of the file.
-  const std::string lrc = "[ti:x]\n[00:01.00]<00:01.00>ab<00:01.10>cdefghij\n[00:01.20]b\n[00:61.00]\n";
-  const std::string script = "//ti:x\n[00:01:00]abcdefghij\\nb\n[00:61.00]\n";
+  const std::string lrc = "[ti:x]\n[00:01.00]<00:01.00>ab<00:01.10>cdefghij\n[00:01.20]b\n[00:1O.00]\n";
+  const std::string script = "//ti:x\n[00:01:00]abcdefghij\\nb\n//[00:1O.00]\n";
   const Outcome run = RunConverter({"--from", "lrc"}, lrc);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, script);
   EXPECT_EQ(run.err,
-            "mirelune-convert: warning: line 4: [00:61.00] is no valid time; the line is kept as text\n"
-            "mirelune-convert: warning: line 3: [00:01:20] is shown at 00:01.55, 350 ms late (the text before it "
+            "mirelune-convert: warning: line 4: [00:1O.00] is no valid time; the line is kept as a comment\n"
+            "mirelune-convert: warning: line 3: [00:01.20] is shown at 00:01.55, 350 ms late (the text before it "
             "takes 450 ms to show; the gap is 100 ms)\n"
             "mirelune-convert: warning: 1 of 3 lines are shown late, at most 350 ms\n");
 
@@ -534,13 +600,16 @@ TEST(CliMireluneConvert, ALargeTextConvertsAsTheWholeTextWould) {
       const mirelune::FormedText formed = mirelune::ToConversionForm(text);
       const std::string expected = mirelune::cli::EncodeUtf8(
           mirelune::FromConversionForm(mirelune::RunConversion(formed.body, row.options), formed.form));
-      // The late lines too, found piece by piece, are those of the whole text, by the same numbers.
+      // The late lines and dropped tags too, found piece by piece, are those of the whole
+      // text, by the same numbers: every one of them.
       std::string warnings;
       for (const std::string& warning :
-           mirelune::cli::LateLineWarnings(mirelune::FindLateLines(formed.body, row.options))) {
+           mirelune::cli::ForwardWarningLines(mirelune::FindLateLines(formed.body, row.options), true)) {
         warnings += "mirelune-convert: " + warning + "\n";
       }
-      const Outcome run = RunConverter(row.arguments, input);
+      std::vector<std::string> arguments = row.arguments;
+      arguments.push_back("--all-warnings");
+      const Outcome run = RunConverter(arguments, input);
       EXPECT_EQ(run.status, 0) << row.name << ": " << run.err;
       EXPECT_TRUE(run.out == expected) << row.name << ": " << run.out.size() << " bytes, wanted " << expected.size();
       EXPECT_FALSE(warnings.empty()) << row.name << ": the text should have late lines";

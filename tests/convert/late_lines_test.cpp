@@ -117,6 +117,33 @@ TEST(FindLateLines, ReportsEveryLineShownAfterItsTag) {
   }
 }
 
+TEST(FindLateLines, NamesTheTimeTagsTheBlockRuleDrops) {
+  struct Row {
+    const char* name;
+    std::u16string_view input;
+    std::vector<std::size_t> lines;  // of the dropped tags
+  };
+  const Row rows[] = {
+      {"a tagged line after a plain line", u"[00:01:00]one\r\nno tag\r\n[00:03:00]two\r\n", {3}},
+      {"only the first after each plain line",
+       u"[00:01:00]a\r\n//x\r\n[00:02:00]b\r\n[00:03:00]c\r\n//y\r\n[00:04:00]d\r\n",
+       {3, 6}},
+      {"an empty line starts a new block", u"[00:01:00]a\r\n//x\r\n\r\n[00:02:00]b\r\n", {}},
+      {"a plain line after an empty line", u"[00:01:00]a\r\n\r\ntext\r\n[00:02:00]b\r\n", {}},
+      {"plain lines before the first block", u"title\r\n[00:01:00]a\r\n", {}},
+  };
+  for (const Row& row : rows) {
+    const LateLineReport report = FindLateLines(row.input, {});
+    std::vector<std::size_t> lines;
+    for (const DroppedTag& dropped : report.droppedTags) lines.push_back(dropped.line);
+    EXPECT_EQ(lines, row.lines) << row.name;
+  }
+  // The tag as the input writes it, out-of-range fields included.
+  const LateLineReport written = FindLateLines(u"[00:01:00]a\r\nx\r\n[00:75:00]b\r\n", {});
+  ASSERT_EQ(written.droppedTags.size(), 1u);
+  EXPECT_EQ(written.droppedTags[0].tag, u"[00:75:00]");
+}
+
 TEST(Lateness, IsTheShownTimeAsATimeTagHoldsItLessTheTag) {
   EXPECT_EQ(Lateness({1, 1000, 1004, 0, 0}), 0);
   EXPECT_EQ(Lateness({1, 1000, 1005, 0, 0}), 10);

@@ -70,17 +70,15 @@ struct Trip {
 
 Trip RoundTrip(std::u16string_view lrc, int MasSpeed) {
   const auto original = ReadLrc(lrc);
-  if (!original) return {u"", "the original does not read: " + cli::LrcProblemText(original.error())};
   ConvertOptions options;
   options.MasSpeed = MasSpeed;
-  const std::u16string script = RunConversion(original->text, options);
+  const std::u16string script = RunConversion(original.text, options);
   Trip trip{WriteElrc(ReadDisplayLines(script, options), 2), ""};
   const auto back = ReadLrc(trip.elrc);
-  if (!back) return {trip.elrc, "the written file does not read: " + cli::LrcProblemText(back.error())};
-  if (!back->warnings.empty()) trip.problem = "the written file warns: " + cli::LrcWarningLine(back->warnings[0]);
+  if (!back.warnings.empty()) trip.problem = "the written file warns: " + cli::LrcWarningLine(back.warnings[0]);
 
-  const Timing want = TimingOf(original->text);
-  const Timing got = TimingOf(back->text);
+  const Timing want = TimingOf(original.text);
+  const Timing got = TimingOf(back.text);
   if (got.text != want.text) trip.problem = "the text changed to «" + Visible(got.text) + "»";
   for (const auto& [offset, time] : want.starts) {
     const auto found = got.starts.find(offset);
@@ -188,8 +186,7 @@ TEST(LyricRoundTrip, RealWorldShapesKeepEveryTime) {
     const Trip trip = RoundTrip(file, 50);
     EXPECT_EQ(trip.problem, "") << name << ": written «" << Visible(trip.elrc) << "»";
     const auto read = ReadLrc(file);
-    ASSERT_TRUE(read.has_value()) << name;
-    EXPECT_TRUE(read->warnings.empty()) << name << ": " << cli::LrcWarningLine(read->warnings[0]);
+    EXPECT_TRUE(read.warnings.empty()) << name << ": " << cli::LrcWarningLine(read.warnings[0]);
   }
 }
 
@@ -218,16 +215,15 @@ TEST(LyricRoundTrip, IdTagsComeBackWhateverTheirKey) {
       {u"[id:ab12cd]", u"//id:ab12cd", u"[id:ab12cd]\r\n\r\n"},
       {u"[mood:calm]", u"//mood:calm", u"[mood:calm]\r\n\r\n"},
       {u"[ti:AC\\DC]", u"//ti:AC\\DC", u"[ti:AC\\DC]\r\n\r\n"},
-      // An empty key makes no ID tag at all: the line stays text.
-      {u"[:x]", u"[:x]", u""},
+      // An empty key makes no ID tag at all: the line is no lyric line, kept as a comment.
+      {u"[:x]", u"//[:x]", u""},
   };
   for (const Row& row : rows) {
     const std::u16string file = std::u16string(row.idLine) + u"\n[00:01.00]a\n";
     const auto read = ReadLrc(file);
-    ASSERT_TRUE(read.has_value()) << Visible(row.idLine);
-    EXPECT_EQ(Visible(read->text.substr(0, read->text.find(u"\r\n"))), Visible(row.reading)) << Visible(row.idLine);
+    EXPECT_EQ(Visible(read.text.substr(0, read.text.find(u"\r\n"))), Visible(row.reading)) << Visible(row.idLine);
     ConvertOptions options;
-    const std::u16string script = RunConversion(read->text, options);
+    const std::u16string script = RunConversion(read.text, options);
     options.ReverseMode = true;
     const std::u16string lrc = WriteLrc(ReadDisplayLines(script, options), 2);
     EXPECT_EQ(Visible(lrc), Visible(std::u16string(row.head) + u"[00:01.00]a\r\n")) << Visible(row.idLine);
@@ -256,10 +252,9 @@ TEST(LyricRoundTrip, LrcKeepsWhatTheFileHad) {
        u"[offset:-250]\n[00:01.00]a\n[00:02.00]\n", 2, u"[00:01.25]a\r\n[00:02.25]\r\n"},
   };
   for (const Row& row : rows) {
-    const auto read = ReadLrc(row.file);
-    ASSERT_TRUE(read.has_value()) << row.name;
+    const LrcText read = ReadLrc(row.file);
     ConvertOptions options;
-    const std::u16string script = RunConversion(read->text, options);
+    const std::u16string script = RunConversion(read.text, options);
     options.ReverseMode = true;
     const std::u16string lrc = WriteLrc(ReadDisplayLines(script, options), row.precision);
     EXPECT_EQ(Visible(lrc), Visible(row.written)) << row.name << "; script «" << Visible(script) << "»";
@@ -268,8 +263,7 @@ TEST(LyricRoundTrip, LrcKeepsWhatTheFileHad) {
 
 TEST(LyricRoundTrip, FixturesReadAsTheirWritersMeant) {
   const auto chorus = ReadLrc(ReadFixture("repeated_chorus.lrc"));
-  ASSERT_TRUE(chorus.has_value());
-  const Timing timing = TimingOf(chorus->text);
+  const Timing timing = TimingOf(chorus.text);
   std::vector<Millis> times;
   for (const auto& [offset, time] : timing.starts) times.push_back(time);
   const std::vector<Millis> wanted = {5000, 10500, 14050, 20100, 25300, 40000, 44500, 62100, 66300, 100100, 104300};
@@ -277,8 +271,7 @@ TEST(LyricRoundTrip, FixturesReadAsTheirWritersMeant) {
   EXPECT_EQ(timing.comments, (std::vector<std::u16string>{u"//ti:Repeated chorus", u"//length: 03:20"}));
 
   const auto offset = ReadLrc(ReadFixture("offset_hours.lrc"));
-  ASSERT_TRUE(offset.has_value());
-  EXPECT_EQ(offset->text,
+  EXPECT_EQ(offset.text,
             u"//ar:Offset band\r\n[00:03:00]Hours written out\\n\r\n[00:06:00]Word \r\n[00:06:70]by \r\n"
             u"[00:07:30]word\\n\r\n[00:10:00]Plain after enhanced\r\n");
 }

@@ -93,14 +93,18 @@ TEST(ConvertText, NamesLateLinesByTheLinesOfTheLrcFile) {
   EXPECT_EQ(quiet->text, outcome->text);
 }
 
-TEST(ConvertText, RefusesWhatCannotComplete) {
+TEST(ConvertText, LeavesOutAnLrcLineNoTimeTagCanHoldAndConvertsTheRest) {
   ConversionRequest lrc = Request(u"[00:01.00]a\r\n[100:00.00]b\r\n");
   lrc.files.from = formats::FindLyricFormat("lrc");
-  const auto unreadable = ConvertText(lrc);
-  ASSERT_FALSE(unreadable.has_value());
-  EXPECT_EQ(unreadable.error().kind, ConversionRefusal::Kind::UnreadableLrc);
-  EXPECT_EQ(unreadable.error().lrcProblem->line, 2u);
+  const auto outcome = ConvertText(lrc);
+  ASSERT_TRUE(outcome.has_value());
+  EXPECT_EQ(outcome->text, u"[00:01:00]a\r\n");
+  ASSERT_EQ(outcome->lrcWarnings.size(), 1u);
+  EXPECT_EQ(outcome->lrcWarnings[0].kind, formats::LrcWarningKind::TooLate);
+  EXPECT_EQ(outcome->lrcWarnings[0].line, 2u);
+}
 
+TEST(ConvertText, RefusesWhatCannotComplete) {
   // Every other line waits almost 100 minutes in «\w9» steps: past the bound for its size.
   std::u16string waits;
   for (int k = 0; k < 4100; ++k) waits += u"[00:00:00]a\r\n[98:59:99]b\r\n\r\n";

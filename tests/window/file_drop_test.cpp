@@ -157,8 +157,6 @@ class FileDropTest : public QObject {
     QTest::newRow("missing") << "gone.txt" << QByteArray() << "ファイルがありません";
     QTest::newRow("in no encoding") << "bad.txt" << QByteArray("ab\x81") << "invalid UTF-8 at byte offset 2";
     QTest::newRow("too large") << "huge.txt" << QByteArray((16 << 20) + 1, 'a') << "16 MB まで";
-    QTest::newRow("LRC time of 100 minutes")
-        << "long.lrc" << QByteArray("[00:01.00]a\n[100:00.00]b\n") << "2 行目の時刻 [100:00.00]";
   }
 
   void unreadableFileChangesNothing() {
