@@ -5,11 +5,7 @@
 #include "convert/lyrics_header.h"
 #include "convert/result_limit.h"
 #include "convert/run_conversion.h"
-#include "formats/ass_writer.h"
 #include "formats/display_lines.h"
-#include "formats/elrc_writer.h"
-#include "formats/lrc_writer.h"
-#include "formats/srt_writer.h"
 
 namespace mirelune {
 namespace {
