@@ -60,6 +60,9 @@ void CheckConversion(std::string_view input, const Decoded& decoded, const Conve
   if (!conversion) {
     const Failure& failure = conversion.error();
     if (!decoded) {
+      // Bytes read in the encoding they can be told to be in may still give a result that
+      // encoding cannot write; any other failure names the first sequence that is no UTF-8.
+      if (failure.exitStatus == kFailed) return;
       fuzz::Check(failure.exitStatus == kBadUsage, "invalid UTF-8 did not end as bad input");
       fuzz::Check(
           failure.message.find("at byte offset " + std::to_string(decoded.error().offset) + " (") != std::string::npos,
@@ -70,7 +73,13 @@ void CheckConversion(std::string_view input, const Decoded& decoded, const Conve
                 "valid UTF-8 failed for another reason than a result too large");
     return;
   }
-  fuzz::Check(decoded.has_value(), "invalid UTF-8 was converted");
+  if (!decoded) {
+    // Converted only in the encoding the bytes can be told to be in, which the first note names.
+    fuzz::Check(!conversion->notes.empty() &&
+                    conversion->notes.front().find("is not UTF-8; it is read and written as") != std::string::npos,
+                "invalid UTF-8 was converted without a note naming the encoding it was read in");
+    return;
+  }
   const std::string& output = conversion->output;
   fuzz::Check(DecodeUtf8(output).has_value(), "the output is not UTF-8");
   fuzz::Check(!input.starts_with(kUtf8ByteOrderMark) || output.starts_with(kUtf8ByteOrderMark),
@@ -99,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input = bytes.RestAsBytes();
   const Decoded decoded = DecodeUtf8(input);
   CheckDecoding(input, decoded);
-  // Without --encoding, the converter reads UTF-8 unless a UTF-16 byte-order mark opens the input.
+  // Without --encoding, the converter reads UTF-8 unless a UTF-16 byte-order mark opens the
+  // input or its bytes show UTF-16; bytes that are no UTF-8 it may read in another encoding.
   const Expected<Encoding, std::string> encoding = ChooseEncoding(std::nullopt, input);
   fuzz::Check(encoding.has_value(), "no encoding chosen for an input without --encoding");
   const Expected<Converted, Failure> conversion =
