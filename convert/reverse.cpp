@@ -59,12 +59,17 @@ class ResultCursor {
   void ElementLine(Millis time, std::u16string_view element) {
     // Tags that take no display time are shown at the time of the element before them,
     // whose time tag is copied again from the block when it is still there.
-    const bool sameTag = time == tagTime_ && tagAt_ != kNoTag;
-    const TimeTagText tag = sameTag ? TimeTagText{} : FormatTimeTag(time);
+    bool sameTag = time == tagTime_ && tagAt_ != kNoTag;
+    TimeTagText tag = sameTag ? TimeTagText{} : FormatTimeTag(time);
     const std::size_t tagSize = sameTag ? tagSize_ : tag.size;
     if (!Room(tagSize + element.size() + 2)) {
       out_.append(sameTag ? FormatTimeTag(time).view() : tag.view()).append(element).append(u"\r\n");
       return;
+    }
+    // Making room may have moved the block, and the tag to copy with it, into the result.
+    if (sameTag && tagAt_ == kNoTag) {
+      sameTag = false;
+      tag = FormatTimeTag(time);
     }
     char16_t* at = block_.data() + used_;
     const std::size_t tagAt = tagAt_;

@@ -42,6 +42,20 @@ TEST(ReverseConversion, AnElementLongerThanTheWriterBlockIsWrittenWholeAndTheBou
   EXPECT_THROW(Conversion(test::kReverse, expected.size() - 1).Reverse(input), ConversionTooLarge);
 }
 
+TEST(ReverseConversion, ElementsShownAtOneMomentKeepTheirTagAcrossTheWriterBlock) {
+  // No-wait tags are all shown at the same moment, so each element line repeats the tag
+  // before it; the writer's block fills and is moved into the result between two of them.
+  std::u16string input = u"[00:01:00]";
+  std::u16string expected;
+  for (int k = 0; k < 1000; ++k) {
+    input += u"\\h";
+    expected += u"[00:01:00]\\h\r\n";
+  }
+  input += u"\r\n";
+  expected += u"\r\n";
+  EXPECT_EQ(test::Visible(Conversion(test::kReverse, 1 << 20).Reverse(input)), test::Visible(expected));
+}
+
 TEST(Seikei, DropsOnlyWaitAndNoWaitElementLines) {
   Conversion conversion(test::kReverse, ResultLimit(0));
   const std::u16string_view input =
