@@ -21,6 +21,16 @@ std::size_t ThreadsNow() {
   return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
 }
 
+// The threads this process has once those already joined are gone, or after five seconds
+// the threads it has then: the kernel drops a joined thread's task a moment after the
+// join returns, so one count straight after a join may still see it.
+std::size_t ThreadsOnceJoinedAreGone(std::size_t expected) {
+  for (int tries = 0; tries < 1000 && ThreadsNow() != expected; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return ThreadsNow();
+}
+
 TEST(CliRunInOrder, TakesResultsInOrderAndStopsWhereItIsTold) {
   struct Row {
     const char* name;
@@ -43,9 +53,10 @@ TEST(CliRunInOrder, TakesResultsInOrderAndStopsWhereItIsTold) {
   };
   const std::thread::id caller = std::this_thread::get_id();
   // A sanitizer starts a thread of its own beside the first thread a process starts:
-  // let it, before the threads are counted.
-  std::thread([] {}).join();
-  const std::size_t threadsBefore = ThreadsNow();
+  // start one first, and count from the threads it sees, less itself.
+  std::size_t threadsWithOneMore = 0;
+  std::thread([&threadsWithOneMore] { threadsWithOneMore = ThreadsNow(); }).join();
+  const std::size_t threadsBefore = ThreadsOnceJoinedAreGone(threadsWithOneMore - 1);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     int handedOut = 0;
@@ -105,7 +116,7 @@ TEST(CliRunInOrder, TakesResultsInOrderAndStopsWhereItIsTold) {
         EXPECT_EQ(mostThreadsInWork, threadsBefore) << "a helper thread was started";
       }
     }
-    EXPECT_EQ(ThreadsNow(), threadsBefore) << "a thread still runs";
+    EXPECT_EQ(ThreadsOnceJoinedAreGone(threadsBefore), threadsBefore) << "a thread still runs";
   }
 }
 
