@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "convert/convert_options.h"
+#include "service/conversion_service.h"
 #include "timing/expected.h"
 
 namespace mirelune {
@@ -54,13 +55,13 @@ struct FormPlace {
 // One control as the form's design gives it.
 struct ControlDesign {
   FormControl control;
-  std::string_view name;                 // the control's name, also its object or element name
+  std::string_view name;  // the control's name, also its object or element name
   ControlKind kind;
   std::optional<FormControl> container;  // its group box; absent for the client area
   FormPlace place;
-  std::u16string_view caption;           // empty where the control shows none
-  std::u16string_view toolTip;           // empty where it has none
-  std::u16string_view accessibleName;    // what a screen reader announces it as
+  std::u16string_view caption;         // empty where the control shows none
+  std::u16string_view toolTip;         // empty where it has none
+  std::u16string_view accessibleName;  // what a screen reader announces it as
   std::u16string_view accessibleDescription;
 };
 
@@ -123,10 +124,12 @@ class FormModel {
 
   // The conversion options the controls give, whether or not each is enabled.
   ConvertOptions OptionsFromControls() const;
-  // Convert: `input` (TextIN's text, CR LF line breaks) converted with the controls'
-  // options, or the message that says why it cannot be (ResultTooLargeMessage), in which
-  // case a front end empties TextOUT before telling it.
-  Expected<std::u16string, std::u16string_view> CmdCovert_Click(std::u16string_view input) const;
+  // Convert: `input` (TextIN's text, CR LF line breaks) converted once with the controls'
+  // options, the input rule left to TextIN_Change; with `findProblems`, the outcome also
+  // holds the lines the host shows late. Or the message that says why it cannot be
+  // (ResultTooLargeMessage), in which case a front end empties TextOUT before telling it.
+  Expected<ConversionOutcome, std::u16string_view> CmdCovert_Click(std::u16string_view input,
+                                                                   bool findProblems = false) const;
 
  private:
   void ChkQTag_Click(bool checked);
