@@ -43,9 +43,9 @@ inline constexpr Millis kLatestStamp = 99 * 60000 + 59 * 1000 + 994;
 
 // One piece to be stamped.
 struct StampedPiece {
-  std::u16string text;        // as its time-tagged line writes it after the tag, without the host's «\n»
+  std::u16string text;         // as its time-tagged line writes it after the tag, without the host's «\n»
   std::optional<Millis> time;  // when the host is to show it; absent until stamped
-  std::size_t block;          // the block that holds it
+  std::size_t block;           // the block that holds it
   bool operator==(const StampedPiece&) const = default;
 };
 
@@ -75,9 +75,9 @@ enum class Clamp {
 
 // What an edit did.
 struct EditOutcome {
-  bool applied;       // false when there was nothing to edit (no piece left to stamp, no stamp selected...)
-  std::size_t piece = 0;       // the piece whose time it set (for a shift, the first one shifted)
-  Millis time = 0;             // that piece's time after it (for a shift, the delta applied)
+  bool applied;           // false when there was nothing to edit (no piece left to stamp, no stamp selected...)
+  std::size_t piece = 0;  // the piece whose time it set (for a shift, the first one shifted)
+  Millis time = 0;        // that piece's time after it (for a shift, the delta applied)
   Clamp clamp = Clamp::None;
   bool operator==(const EditOutcome&) const = default;
 };
@@ -143,7 +143,7 @@ struct LatePiece {
 
 // What needs the user's eye before the timing is done.
 struct SessionProblems {
-  std::vector<std::size_t> unstamped;  // pieces without a time, in order
+  std::vector<std::size_t> unstamped;   // pieces without a time, in order
   std::vector<std::size_t> outOfOrder;  // stamped pieces earlier than the stamped piece before them
   std::vector<LatePiece> late;          // pieces the host shows late at the options' message speed
 };

@@ -75,8 +75,8 @@ TEST(TimingSession, RefusesADamagedStoredSession) {
        Kind::Malformed, 8},
       {"a step on no piece", u"MireluneStudio 1\nB 0\nP - a\nO 0\nC 0\nS -\nH 0 1\nU s 0 1 - 0 1:-:10\nE\n",
        Kind::OutOfRange, 8},
-      {"a step cut short", u"MireluneStudio 1\nB 0\nP - a\nO 0\nC 0\nS -\nH 0 1\nU s 0 1 - 0 0:-\nE\n",
-       Kind::Malformed, 8},
+      {"a step cut short", u"MireluneStudio 1\nB 0\nP - a\nO 0\nC 0\nS -\nH 0 1\nU s 0 1 - 0 0:-\nE\n", Kind::Malformed,
+       8},
       {"a number too long", u"MireluneStudio 1\nO 99999999999999999999\nC 0\nS -\nH 0 0\nE\n", Kind::Malformed, 2},
   };
   for (const Row& row : rows) {

@@ -72,8 +72,7 @@ TEST(TimingSession, CutsLyricsIntoBlocksOfPieces) {
       {"kana and words", u"さくらの花\nhello, world!\n", Grain::Piece, u"さ|く|ら|の|花⏎ / hello, |world!"},
       {"small kana join the one before", u"きゃっ、ちょ\n", Grain::Piece, u"きゃ|っ|、|ちょ"},
       {"comments and the lyrics header stay as written",
-       u"// title\n@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\nla la\n",
-       Grain::Piece,
+       u"// title\n@CorviselSakuraScriptLyricsPrimary=%ILYX\\e\nla la\n", Grain::Piece,
        u"«// title» / «@CorviselSakuraScriptLyricsPrimary=%ILYX\\e» / la |la"},
       {"nothing", u"", Grain::Piece, u""},
   };
@@ -193,7 +192,8 @@ TEST(TimingSession, WritesLyricFilesTheReaderReadsBackWithTheSameTimes) {
   EXPECT_EQ(words->blocks().front().written, u"//ti:Song");
 
   // The subtitle formats, by the first line's cue.
-  for (const auto& [name, cue] : {std::pair{"ass", u"0:00:01.00,0:00:04.00"}, {"srt", u"00:00:01,000 --> 00:00:04,000"}}) {
+  for (const auto& [name, cue] :
+       {std::pair{"ass", u"0:00:01.00,0:00:04.00"}, {"srt", u"00:00:01,000 --> 00:00:04,000"}}) {
     const auto file = session.LyricFile(*formats::FindLyricFormat(name), options);
     ASSERT_TRUE(file) << name;
     EXPECT_NE(file->find(cue), std::u16string::npos) << name << ": " << Visible(*file);
