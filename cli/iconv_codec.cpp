@@ -30,6 +30,9 @@ class Converter {
   struct Run {
     int error = 0;             // 0 when the whole input was converted
     std::size_t consumed = 0;  // bytes of `in` converted before the stop
+    // Characters written as something else: some C libraries put a "*" for a character
+    // the encoding has no bytes for and count it here instead of stopping.
+    std::size_t replaced = 0;
   };
 
   // All of `in` converted and appended to `out`, or where the conversion stopped. The
@@ -51,6 +54,7 @@ class Converter {
         flushed = result != static_cast<std::size_t>(-1);
       }
       const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
+      if (error == 0) run.replaced += result;
       out.append(buffer, static_cast<std::size_t>(outPointer - buffer));
       if (error != 0 && error != E2BIG) {
         run.error = error;
@@ -100,6 +104,21 @@ Unwritable UnwritableAt(std::u16string_view text, std::size_t position) {
   return {CharacterAt(text, position), line};
 }
 
+// Where the first character of `text` that `encoding` writes as something else starts,
+// found one character at a time, as only a text that has one pays for it.
+std::size_t FirstReplaced(std::u16string_view text, const std::string& encoding) {
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const std::size_t units = PairStartsAt(text, position) ? 2 : 1;
+    Converter converter(encoding, kUnits);
+    std::string bytes;
+    const Converter::Run run = converter.Convert(UnitBytes(text.substr(position, units)), bytes);
+    if (run.error != 0 || run.replaced > 0) return position;
+    position += units;
+  }
+  return position;
+}
+
 }  // namespace
 
 bool IconvKnows(const std::string& encoding) {
@@ -128,6 +147,7 @@ Encoded EncodeWithIconv(std::u16string_view text, const std::string& encoding) {
   const Converter::Run run = converter.Convert(units, bytes);
   // A high surrogate cut off at the end (EINVAL) cannot be written either.
   if (run.error != 0) return Unexpected{UnwritableAt(text, run.consumed / 2)};
+  if (run.replaced > 0) return Unexpected{UnwritableAt(text, FirstReplaced(text, encoding))};
   return bytes;
 }
 
