@@ -241,20 +241,23 @@ int WriteText(std::size_t units, std::size_t labelCount, int byteOrderMark, int 
   if (!checked) return BadInput(checked.error());
   const Expected<cli::Encoding, std::string> encoding = cli::ChooseEncoding(*checked, {});
   if (!encoding) return BadInput(encoding.error());
-  const std::u16string_view text = TextIn(units);
-  cli::Encoded encoded = std::string();
+  // A U+FEFF the text opens with is a character of it here, not the mark of its form.
+  std::u16string text(TextIn(units));
+  TextForm form{byteOrderMark != 0, FirstLineBreak(std::u16string_view(text))};
   if (lineBreak >= 0 && lineBreak <= 2) {
     FormedText formed = ToConversionForm(text);
-    formed.form.lineBreak = static_cast<LineBreak>(lineBreak);
-    if (byteOrderMark >= 0) formed.form.byteOrderMark = byteOrderMark != 0;
-    encoded = cli::EncodeFromConversionForm(std::move(formed.body), formed.form, *encoding);
-  } else {
-    std::u16string held(text);
-    const bool hasMark = held.starts_with(u'\uFEFF');
-    if (byteOrderMark == 0 && hasMark) held.erase(0, 1);
-    if (byteOrderMark == 1 && !hasMark) held.insert(held.begin(), u'\uFEFF');
-    encoded = cli::Encode(held, *encoding);
+    if (formed.form.byteOrderMark) formed.body.insert(formed.body.begin(), u'\uFEFF');
+    text = std::move(formed.body);
+    form.lineBreak = static_cast<LineBreak>(lineBreak);
+  } else if (form.byteOrderMark) {
+    text.insert(text.begin(), u'\uFEFF');
+    form.byteOrderMark = false;
   }
+  // With no line break asked, the text holds only CR LF where it stands as it is, and
+  // FromConversionForm then writes each as it was.
+  const cli::Encoded encoded = lineBreak >= 0 && lineBreak <= 2
+                                   ? cli::EncodeFromConversionForm(std::move(text), form, *encoding)
+                                   : cli::Encode(text, *encoding);
   if (!encoded) return BadInput(cli::UnwritableMessage(*encoding, encoded.error()));
   State().bytesOut = std::move(*encoded);
   std::string details = JsonObject().Number("status", MIRELUNE_DONE).Text("encoding", encoding->label).Close();

@@ -64,9 +64,10 @@ int mirelune_read_file(std::size_t count, std::size_t nameUnits, int asHeld);
 
 // The first `units` of the text buffer written as bytes in the encoding labelled by the
 // first `labelCount` bytes of the byte buffer (as mirelune_read_file's "encoding" gives
-// it; empty: UTF-8), with a byte-order mark when `byteOrderMark` is 1, none when 0, as
-// the text has it when -1; each line break written as `lineBreak` (0 CR LF, 1 LF, 2 CR),
-// or as they stand when -1. A character the encoding has no bytes for is MIRELUNE_BAD_INPUT.
+// it; empty: UTF-8), with a byte-order mark put in front when `byteOrderMark` is 1 (a
+// U+FEFF the text opens with stays a character of it); each line break written as
+// `lineBreak` (0 CR LF, 1 LF, 2 CR), or as they stand when -1. A character the encoding
+// has no bytes for is MIRELUNE_BAD_INPUT.
 int mirelune_write_text(std::size_t units, std::size_t labelCount, int byteOrderMark, int lineBreak);
 
 // The last result's text, and its length in code units.
