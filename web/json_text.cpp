@@ -69,9 +69,7 @@ JsonObject& JsonObject::Raw(std::string_view name, std::string_view value) {
 
 JsonObject& JsonObject::Text(std::string_view name, std::string_view value) { return Raw(name, JsonString(value)); }
 
-JsonObject& JsonObject::Text(std::string_view name, std::u16string_view value) {
-  return Raw(name, JsonString(value));
-}
+JsonObject& JsonObject::Text(std::string_view name, std::u16string_view value) { return Raw(name, JsonString(value)); }
 
 JsonObject& JsonObject::Array(std::string_view name, const JsonArray& value) { return Raw(name, value.Close()); }
 

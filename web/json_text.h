@@ -3,6 +3,7 @@
 // arrays of numbers, booleans and texts, written as UTF-8. A text's lone surrogate is
 // written as its \u escape, so the script reads back the code unit it was.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ class JsonObject {
 
   // Adds "name": value for a whole number.
   JsonObject& Number(std::string_view name, std::int64_t value) { return Raw(name, std::to_string(value)); }
+  // Adds "name": count, for a line number or a size.
+  JsonObject& Count(std::string_view name, std::size_t value) { return Raw(name, std::to_string(value)); }
   // Adds "name": true or false.
   JsonObject& Boolean(std::string_view name, bool value) { return Raw(name, value ? "true" : "false"); }
   // Adds "name": "text", from UTF-8 or from UTF-16 code units.

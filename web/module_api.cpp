@@ -92,13 +92,9 @@ int Done(std::u16string text, std::string details) {
   return MIRELUNE_DONE;
 }
 
-std::u16string_view TextIn(std::size_t units) {
-  return std::u16string_view(State().textIn).substr(0, units);
-}
+std::u16string_view TextIn(std::size_t units) { return std::u16string_view(State().textIn).substr(0, units); }
 
-std::string_view BytesIn(std::size_t count) {
-  return std::string_view(State().bytesIn).substr(0, count);
-}
+std::string_view BytesIn(std::size_t count) { return std::string_view(State().bytesIn).substr(0, count); }
 
 std::string_view LineBreakName(LineBreak lineBreak) {
   switch (lineBreak) {
@@ -117,7 +113,7 @@ void AddLrcWarnings(JsonObject& json, const std::vector<formats::LrcWarning>& wa
   JsonArray list;
   for (const formats::LrcWarning& warning : warnings) {
     list.Object(JsonObject()
-                    .Number("line", warning.line)
+                    .Count("line", warning.line)
                     .Number("kind", static_cast<int>(warning.kind))
                     .Text("written", warning.written)
                     .Text("message", cli::LrcWarningLine(warning)));
@@ -145,7 +141,7 @@ std::string OutcomeDetails(const ConversionOutcome& outcome) {
   JsonArray late;
   for (const LateLine& line : outcome.lateLines.late) {
     late.Object(JsonObject()
-                    .Number("line", line.line)
+                    .Count("line", line.line)
                     .Number("tagTime", line.tagTime)
                     .Number("shownTime", line.shownTime)
                     .Number("late", Lateness(line)));
@@ -153,11 +149,11 @@ std::string OutcomeDetails(const ConversionOutcome& outcome) {
   json.Array("lateLines", late);
   JsonArray dropped;
   for (const DroppedTag& tag : outcome.lateLines.droppedTags) {
-    dropped.Object(JsonObject().Number("line", tag.line).Text("tag", tag.tag));
+    dropped.Object(JsonObject().Count("line", tag.line).Text("tag", tag.tag));
   }
   json.Array("droppedTags", dropped);
   AddLrcWarnings(json, outcome.lrcWarnings);
-  json.Number("timedLines", outcome.lateLines.timedLines).Boolean("qTagFromHeader", qTagFromHeader);
+  json.Count("timedLines", outcome.lateLines.timedLines).Boolean("qTagFromHeader", qTagFromHeader);
   AddForm(json, outcome.form);
   return json.Close();
 }
@@ -253,11 +249,9 @@ int WriteText(std::size_t units, std::size_t labelCount, int byteOrderMark, int 
     text.insert(text.begin(), u'\uFEFF');
     form.byteOrderMark = false;
   }
-  // With no line break asked, the text holds only CR LF where it stands as it is, and
-  // FromConversionForm then writes each as it was.
-  const cli::Encoded encoded = lineBreak >= 0 && lineBreak <= 2
-                                   ? cli::EncodeFromConversionForm(std::move(text), form, *encoding)
-                                   : cli::Encode(text, *encoding);
+  cli::Encoded encoded = lineBreak >= 0 && lineBreak <= 2
+                             ? cli::EncodeFromConversionForm(std::move(text), form, *encoding)
+                             : cli::Encode(text, *encoding);
   if (!encoded) return BadInput(cli::UnwritableMessage(*encoding, encoded.error()));
   State().bytesOut = std::move(*encoded);
   std::string details = JsonObject().Number("status", MIRELUNE_DONE).Text("encoding", encoding->label).Close();
@@ -302,8 +296,7 @@ int mirelune_read_file(std::size_t count, std::size_t nameUnits, int asHeld) {
 }
 
 int mirelune_write_text(std::size_t units, std::size_t labelCount, int byteOrderMark, int lineBreak) {
-  return mirelune::web::Guarded(
-      [&] { return mirelune::web::WriteText(units, labelCount, byteOrderMark, lineBreak); });
+  return mirelune::web::Guarded([&] { return mirelune::web::WriteText(units, labelCount, byteOrderMark, lineBreak); });
 }
 
 const char16_t* mirelune_result_text() { return State().textOut.data(); }

@@ -43,7 +43,13 @@ enum MireluneFlag : unsigned {
 };
 
 // Lyric files the reverse mode writes instead of element lines (values for the script).
-enum MireluneLyricFormat { MIRELUNE_TO_NONE = 0, MIRELUNE_TO_LRC = 1, MIRELUNE_TO_ELRC = 2, MIRELUNE_TO_ASS = 3, MIRELUNE_TO_SRT = 4 };
+enum MireluneLyricFormat {
+  MIRELUNE_TO_NONE = 0,
+  MIRELUNE_TO_LRC = 1,
+  MIRELUNE_TO_ELRC = 2,
+  MIRELUNE_TO_ASS = 3,
+  MIRELUNE_TO_SRT = 4
+};
 
 // Room for `units` UTF-16 code units of input text; null when memory runs out.
 char16_t* mirelune_text_buffer(std::size_t units);
