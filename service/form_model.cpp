@@ -265,13 +265,13 @@ ConvertOptions FormModel::OptionsFromControls() const {
   return options;
 }
 
-Expected<ConversionOutcome, std::u16string_view> FormModel::CmdCovert_Click(std::u16string_view input,
+Expected<ConversionOutcome, std::u16string_view> FormModel::CmdCovert_Click(std::u16string input,
                                                                             bool findProblems) const {
   // Running out of memory anywhere on the way is the same outcome as a result past the
   // bound: the conversion cannot complete. The input rule ran as the text changed, and the
   // user may have cleared \_q since, so the request asks for none.
   try {
-    ConversionRequest request{std::u16string(input), {}, OptionsFromControls(), {}, false, findProblems};
+    ConversionRequest request{std::move(input), {}, OptionsFromControls(), {}, false, findProblems};
     Expected<ConversionOutcome, ConversionRefusal> outcome = ConvertText(std::move(request));
     if (outcome) return std::move(*outcome);
   } catch (const std::bad_alloc&) {
