@@ -26,7 +26,6 @@
 #include <array>
 #include <new>
 #include <string>
-#include <utility>
 
 #include "cli/file_text.h"
 #include "service/form_model.h"

@@ -13,10 +13,7 @@
 #include "service/form_model.h"
 #include "window/layout_rule.h"
 
-class QCheckBox;
-class QGroupBox;
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
 class QMimeData;
 class QPlainTextEdit;
