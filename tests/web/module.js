@@ -2,6 +2,7 @@
 // The page's WebAssembly module loaded under node, with the calls of web/module_api.h
 // wrapped as the page's script makes them: texts copied in and out as UTF-16 code units,
 // files as bytes, details parsed from their JSON.
+const fs = require('fs');
 const path = require('path');
 
 const modulePath = process.env.MIRELUNE_MODULE ||
@@ -20,7 +21,10 @@ const Status = { Done: 0, Refused: 1, OutOfMemory: 2, BadInput: 3 };
 
 async function load() {
   const factory = require(modulePath);
-  const m = await factory();
+  // The WebAssembly's bytes handed over, as the page hands its inlined ones: the module
+  // fetches nothing itself.
+  const wasmBinary = fs.readFileSync(modulePath.replace(/\.js$/, '.wasm'));
+  const m = await factory({ wasmBinary });
 
   const putText = (text) => {
     const at = m._mirelune_text_buffer(text.length);
