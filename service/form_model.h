@@ -118,8 +118,10 @@ class FormModel {
   // holds any; a lyrics header that asks for \_q checks ChkQTag, with its interlock.
   void TextIN_Change(std::u16string_view text);
   // A check box or option set to `checked`, by the user or by a front end's own rule;
-  // selecting one option clears the other. The interlock of ChkQTag, ChkReverse or
-  // ChkOmake runs when its box changes state.
+  // selecting one option clears the other, and clearing an option alone does nothing,
+  // since one of the two is always selected. The interlock of ChkQTag, ChkReverse or
+  // ChkOmake runs when its box changes state, not when it is set as it already is.
+  // Controls that hold no check mark are left alone.
   void SetChecked(FormControl control, bool checked);
 
   // The conversion options the controls give, whether or not each is enabled.
