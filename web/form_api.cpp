@@ -33,18 +33,13 @@ std::string_view KindName(ControlKind kind) {
 std::string DesignDetails() {
   JsonArray controls;
   for (const ControlDesign& design : FormDesign()) {
-    JsonArray place;
-    for (const int twips : {design.place.left, design.place.top, design.place.width, design.place.height}) {
-      place.Number(twips);
-    }
     JsonObject control;
     control.Text("name", design.name).Text("kind", KindName(design.kind));
-    if (design.container) {
-      control.Text("container", Design(*design.container).name);
-    } else {
-      control.Null("container");
-    }
-    controls.Object(control.Array("place", place)
+    if (design.container) control.Text("container", Design(*design.container).name);
+    controls.Object(control.Number("left", design.place.left)
+                        .Number("top", design.place.top)
+                        .Number("width", design.place.width)
+                        .Number("height", design.place.height)
                         .Text("caption", design.caption)
                         .Text("toolTip", design.toolTip)
                         .Text("accessibleName", design.accessibleName)
@@ -53,26 +48,25 @@ std::string DesignDetails() {
   JsonArray tabOrder;
   for (const FormControl control : FormTabOrder()) tabOrder.Text(Design(control).name);
   return JsonObject()
-      .Object("client", JsonObject().Number("width", kDesignClientWidth).Number("height", kDesignClientHeight))
+      .Number("clientWidth", kDesignClientWidth)
+      .Number("clientHeight", kDesignClientHeight)
       .Array("controls", controls)
       .Array("tabOrder", tabOrder)
       .Text("tooLarge", ResultTooLargeMessage())
       .Close();
 }
 
+// The state of every control, in design order, and the speed text.
 int StateDetails() {
   const FormModel& form = Form();
-  JsonArray enabled;
-  JsonArray checked;
+  JsonArray controls;
   for (const ControlDesign& design : FormDesign()) {
-    enabled.Boolean(form.Enabled(design.control));
-    checked.Boolean(form.Checked(design.control));
+    controls.Object(JsonObject()
+                        .Text("name", design.name)
+                        .Boolean("enabled", form.Enabled(design.control))
+                        .Boolean("checked", form.Checked(design.control)));
   }
-  return Done({}, JsonObject()
-                      .Array("enabled", enabled)
-                      .Array("checked", checked)
-                      .Text("speed", form.SpeedText())
-                      .Close());
+  return Done({}, JsonObject().Array("controls", controls).Text("speed", form.SpeedText()).Close());
 }
 
 // The flags of mirelune_convert that give `options`.
@@ -152,7 +146,7 @@ int mirelune_form_options() {
 
 int mirelune_form_convert(std::size_t units, int findProblems) {
   return Guarded([units, findProblems] {
-    auto outcome = Form().CmdCovert_Click(TextIn(units), findProblems != 0);
+    mirelune::Expected<mirelune::ConversionOutcome, std::u16string_view> outcome = Form().CmdCovert_Click(TextIn(units), findProblems != 0);
     if (!outcome) return mirelune::web::Stopped(MIRELUNE_REFUSED, outcome.error());
     std::string details = mirelune::web::OutcomeDetails(*outcome);
     return Done(std::move(outcome->text), std::move(details));

@@ -4,12 +4,13 @@
 // web/module_api.h: the text buffer in; the result text, and details as UTF-8 JSON, out.
 //
 // Details:
-// - mirelune_form_design: {"client": {"width", "height"}, "controls": [{"name", "kind",
-//   "container" (a name or null), "place": [left, top, width, height] (twips),
-//   "caption", "toolTip", "accessibleName", "accessibleDescription"}] (in FormControl
-//   order), "tabOrder": [names], "tooLarge": the message of a refused Convert};
-// - mirelune_form_state and every reaction: {"enabled": [16 booleans], "checked": [16
-//   booleans], "speed": the speed field's text};
+// - mirelune_form_design: {"clientWidth", "clientHeight", "controls": [{"name", "kind",
+//   "container" (its group box's name; absent on the client area), "left", "top",
+//   "width", "height" (twips), "caption", "toolTip", "accessibleName",
+//   "accessibleDescription"}] (in FormControl order, which numbers the controls),
+//   "tabOrder": [names], "tooLarge": the message of a refused Convert};
+// - mirelune_form_state and every reaction: {"controls": [{"name", "enabled",
+//   "checked"}] (in FormControl order), "speed": the speed field's text};
 // - mirelune_form_options: {"speed", "flags"} as mirelune_convert takes them;
 // - mirelune_form_convert: as mirelune_convert's details.
 

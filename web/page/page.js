@@ -81,10 +81,10 @@
   let held = { encoding: '', byteOrderMark: false, lineBreak: 'crlf', name: '' };  // the input's file form
 
   function place(element, p) {
-    element.style.setProperty('--l', p[0]);
-    element.style.setProperty('--t', p[1]);
-    element.style.setProperty('--w', p[2]);
-    element.style.setProperty('--h', p[3]);
+    element.style.setProperty('--l', p.left);
+    element.style.setProperty('--t', p.top);
+    element.style.setProperty('--w', p.width);
+    element.style.setProperty('--h', p.height);
   }
 
   function describe(element, c) {
@@ -152,7 +152,7 @@
         throw new Error(`a control of kind ${c.kind}`);
     }
     element.classList.add('control');
-    place(element, c.place);
+    place(element, c);
     const named = focusable || element;
     named.id = c.name;
     if (focusable) describe(focusable, c);
@@ -179,7 +179,7 @@
     for (const name of order) {
       const c = design.controls[index[name]];
       const element = elements[index[name]];
-      const group = c.container === null ? null : design.controls[index[c.container]];
+      const group = c.container === undefined ? null : design.controls[index[c.container]];
       if (group && openGroup !== group.name && !form.contains(elements[index[group.name]])) {
         layOut(elements[index[group.name]], group.name);
         form.append(elements[index[group.name]]);
@@ -191,7 +191,7 @@
       }
       openGroup = null;
       if (group) {
-        place(element, [group.place[0] + c.place[0], group.place[1] + c.place[1], c.place[2], c.place[3]]);
+        place(element, { left: group.left + c.left, top: group.top + c.top, width: c.width, height: c.height });
         layOut(element, group.name);
         const box = elements[index[group.name]];
         box.setAttribute('aria-owns', `${box.getAttribute('aria-owns') || ''} ${name}`.trim());
@@ -210,16 +210,18 @@
 
   function show() {
     const state = core.state();
+    const enabled = (name) => state.controls[index[name]].enabled;
+    const checked = (name) => state.controls[index[name]].checked;
     controls.forEach((element, i) => {
-      const enabled = state.enabled[i];
-      if ('disabled' in element && element.tagName !== 'DIV') element.disabled = !enabled;
-      if (choices[i]) choices[i].classList.toggle('disabled', !enabled);
-      if (element.type === 'checkbox' || element.type === 'radio') element.checked = state.checked[i];
+      const { enabled: on, checked: marked } = state.controls[i];
+      if ('disabled' in element && element.tagName !== 'DIV') element.disabled = !on;
+      if (choices[i]) choices[i].classList.toggle('disabled', !on);
+      if (element.type === 'checkbox' || element.type === 'radio') element.checked = marked;
     });
     const speed = controls[index.TxtMasSpeed];
     if (speed.value !== state.speed) speed.value = state.speed;
-    const reverse = state.checked[index.ChkReverse] && !state.checked[index.ChkOmake];
-    $('ExportFormat').disabled = $('ExportButton').disabled = !reverse || !state.enabled[index.CmdCovert];
+    const reverse = checked('ChkReverse') && !checked('ChkOmake');
+    $('ExportFormat').disabled = $('ExportButton').disabled = !reverse || !enabled('CmdCovert');
     $('SaveButton').disabled = controls[index.TextOUT].value === '';
   }
 
