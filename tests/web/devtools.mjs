@@ -64,12 +64,14 @@ export class Browser {
     return () => this.listeners.delete(listener);
   }
 
-  // The next event `method` of `sessionId` that `accept` takes.
-  waitFor(method, sessionId, accept = () => true) {
-    return new Promise((resolve) => {
+  // The next event `method` of `sessionId` that `accept` takes, within `timeout` ms.
+  waitFor(method, sessionId, accept = () => true, timeout = 20000) {
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => stop() && reject(new Error(`no ${method} within ${timeout} ms`)), timeout);
       const stop = this.listen((event) => {
         if (event.method === method && event.sessionId === sessionId && accept(event.params)) {
           stop();
+          clearTimeout(timer);
           resolve(event.params);
         }
       });

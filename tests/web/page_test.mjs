@@ -110,17 +110,23 @@ describe('speed field', () => {
     { name: '200 stays', select: true, keys: ['2', '0', '0'], value: '200', beeps: 0 },
     { name: 'deleting both digits leaves 0', keys: ['End', 'Backspace', 'Backspace'], value: '0', beeps: 0 },
     { name: '007 stays', select: true, keys: ['0', '0', '7'], value: '007', beeps: 0 },
+    { name: 'an input method\'s letters beep as typed ones', select: false, insert: '5a', value: '50', beeps: 1 },
     { name: 'pasting 1000 leaves 0', select: true, paste: '1000', value: '0', beeps: 0 },
     { name: 'pasting abc leaves 0', select: true, paste: 'abc', value: '0', beeps: 0 },
     { name: 'pasting " 5" leaves 0', select: true, paste: ' 5', value: '0', beeps: 0 },
   ];
+  before(() => page.send('Browser.grantPermissions', { permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'] }));
   for (const row of rows) {
     test(row.name, async () => {
       await countBeeps();
       await page.click('#TxtMasSpeed');
       if (row.select) await page.eval(`document.getElementById('TxtMasSpeed').select()`);
       for (const key of row.keys ?? []) await page.press(key);
-      if (row.paste) await page.insert(row.paste);
+      if (row.insert) await page.insert(row.insert);
+      if (row.paste) {
+        await page.eval(`navigator.clipboard.writeText(${JSON.stringify(row.paste)})`);
+        await page.press('v', ['ctrl']);
+      }
       assert.equal(await page.value('TxtMasSpeed'), row.value);
       assert.equal(await beeps(), row.beeps);
     });
@@ -268,8 +274,9 @@ describe('files', () => {
   const download = async (buttonId) => {
     const dir = mkdtempSync(join(files, 'download-'));
     await page.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir, eventsEnabled: true });
-    const begun = page.browser.waitFor('Browser.downloadWillBegin', undefined);
-    const done = page.browser.waitFor('Browser.downloadProgress', undefined, (p) => p.state === 'completed');
+    // Asked for in the page's session, the browser's download events come in it too.
+    const begun = page.browser.waitFor('Browser.downloadWillBegin', page.session);
+    const done = page.browser.waitFor('Browser.downloadProgress', page.session, (p) => p.state === 'completed');
     await page.click(`#${buttonId}`);
     const { suggestedFilename } = await begun;
     await done;

@@ -484,8 +484,19 @@
     });
   }
 
-  // eslint-disable-next-line no-undef
-  MireluneModule().then((M) => {
+  // The module's loader asks fetch() for its own inlined bytes (a data: URL) before it
+  // decodes them itself; the page's policy refuses every connection, that one included,
+  // and reports the refusal. Without fetch, while the loader starts, it decodes them at once.
+  const fetchAsLoaded = window.fetch;
+  window.fetch = undefined;
+  let loading;
+  try {
+    // eslint-disable-next-line no-undef
+    loading = MireluneModule();
+  } finally {
+    window.fetch = fetchAsLoaded;
+  }
+  loading.then((M) => {
     core = coreOver(M);
     design = core.design();
     draw();
