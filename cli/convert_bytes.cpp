@@ -1,7 +1,5 @@
 #include "cli/convert_bytes.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <utility>
 
 #include "cli/conversion_messages.h"
@@ -16,13 +14,6 @@
 
 namespace mirelune::cli {
 namespace {
-
-// "U+00E9", the way Unicode names a character without showing it.
-std::string CodePointName(char32_t character) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<std::uint32_t>(character));
-  return name;
-}
 
 bool IsForward(const ConvertOptions& options) { return !options.OmakeMode && !options.ReverseMode; }
 
@@ -84,9 +75,7 @@ Expected<Converted, Failure> ConvertIn(std::string input, std::string_view input
   for (std::string& warning : WarningLines(*outcome, allWarnings)) converted.warnings.push_back(std::move(warning));
   Encoded encoded = EncodeFromConversionForm(std::move(outcome->text), outcome->form, encoding);
   if (!encoded) {
-    return Unexpected{Failure{kFailed, "the result cannot be written in " + encoding.label + ": it holds " +
-                                           CodePointName(encoded.error().character) + " on line " +
-                                           std::to_string(encoded.error().line)}};
+    return Unexpected{Failure{kFailed, UnwritableMessage(encoding, encoded.error())}};
   }
   converted.output = std::move(*encoded);
   return converted;

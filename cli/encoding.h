@@ -26,8 +26,13 @@ struct Encoding {
   EncodingOrigin origin = EncodingOrigin::Named;
 };
 
-// The iconv encoding Shift_JIS is read and written as.
+// The iconv encoding Shift_JIS is read and written as. The browser's C library knows
+// only its own Shift_JIS, which also reads byte 5C as the backslash.
+#ifdef __EMSCRIPTEN__
+inline constexpr std::string_view kShiftJisIconvName = "SHIFT_JIS";
+#else
 inline constexpr std::string_view kShiftJisIconvName = "CP932";
+#endif
 
 // `name` when --encoding can use it, or why it cannot.
 Expected<std::string, std::string> CheckEncodingName(std::string_view name);

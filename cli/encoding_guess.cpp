@@ -4,7 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#ifndef __EMSCRIPTEN__
 #include <uchardet/uchardet.h>
+#endif
 
 #include "cli/iconv_codec.h"
 #include "timing/code_units.h"
@@ -31,14 +33,6 @@ const Candidate kCandidates[] = {
 // another.
 constexpr std::size_t kEnoughToChoose = 64;
 
-// The detector's name for the encoding of `bytes`; empty where it has none.
-std::string DetectorGuess(std::string_view bytes) {
-  const std::unique_ptr<uchardet, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
-  if (!detector || uchardet_handle_data(detector.get(), bytes.data(), bytes.size()) != 0) return {};
-  uchardet_data_end(detector.get());
-  return uchardet_get_charset(detector.get());
-}
-
 const Candidate* CandidateNamed(std::string_view detectorName) {
   for (const Candidate& candidate : kCandidates) {
     for (const std::string_view name : candidate.detectorNames) {
@@ -46,6 +40,28 @@ const Candidate* CandidateNamed(std::string_view detectorName) {
     }
   }
   return nullptr;
+}
+
+#ifndef __EMSCRIPTEN__
+// The detector's name for the encoding of `bytes`; empty where it has none.
+std::string DetectorGuess(std::string_view bytes) {
+  const std::unique_ptr<uchardet, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
+  if (!detector || uchardet_handle_data(detector.get(), bytes.data(), bytes.size()) != 0) return {};
+  uchardet_data_end(detector.get());
+  return uchardet_get_charset(detector.get());
+}
+#endif
+
+// The candidate the bytes point to among those that read them whole (`decoding`, in the
+// table's order): the detector's choice; in the browser, which has no detector, the
+// first of them, so that Japanese encodings come before the others.
+const Candidate* Detected([[maybe_unused]] std::string_view bytes,
+                          [[maybe_unused]] const std::vector<std::string>& decoding) {
+#ifdef __EMSCRIPTEN__
+  return decoding.empty() ? nullptr : CandidateNamed(decoding.front());
+#else
+  return CandidateNamed(DetectorGuess(bytes));
+#endif
 }
 
 // Whether `candidate` reads all of `bytes` as text. The C1 control characters, which
@@ -68,7 +84,7 @@ EncodingGuess GuessEncoding(std::string_view bytes) {
     if (!Decodes(bytes, candidate)) continue;
     guess.decoding.emplace_back(candidate.label);
   }
-  const Candidate* chosen = CandidateNamed(DetectorGuess(bytes));
+  const Candidate* chosen = Detected(bytes, guess.decoding);
   if (chosen == nullptr ||
       std::find(guess.decoding.begin(), guess.decoding.end(), chosen->label) == guess.decoding.end()) {
     return guess;

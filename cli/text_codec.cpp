@@ -1,5 +1,7 @@
 #include "cli/text_codec.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <utility>
 
 #include "cli/iconv_codec.h"
@@ -29,6 +31,14 @@ Encoded EncodeFromConversionForm(std::u16string result, TextForm form, const Enc
   std::u16string text = FromConversionForm(result, form);
   std::u16string().swap(result);
   return EncodeWithIconv(text, encoding.iconvName);
+}
+
+std::string UnwritableMessage(const Encoding& encoding, const Unwritable& unwritable) {
+  // "U+00E9", the way Unicode names a character without showing it.
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<std::uint32_t>(unwritable.character));
+  return "the result cannot be written in " + encoding.label + ": it holds " + name + " on line " +
+         std::to_string(unwritable.line);
 }
 
 }  // namespace mirelune::cli

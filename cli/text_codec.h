@@ -25,4 +25,8 @@ Expected<FormedText, BadBytes> DecodeToConversionForm(std::string_view bytes, co
 // `encoding`. `result` is taken by value so that its memory can go before the bytes grow.
 Encoded EncodeFromConversionForm(std::u16string result, TextForm form, const Encoding& encoding);
 
+// Why `encoding` cannot write a result: "the result cannot be written in ISO-8859-1: it
+// holds U+30A8 on line 3".
+std::string UnwritableMessage(const Encoding& encoding, const Unwritable& unwritable);
+
 }  // namespace mirelune::cli

@@ -14,7 +14,8 @@ namespace {
 void AppendHighPrecisionWait(BoundedText& out, Millis W) {
   out.append(u"\\_w[");
   char16_t digits[kMostDecimalDigits];
-  out.append(std::u16string_view(digits, WriteDecimal(digits, static_cast<std::uint64_t>(W))));
+  const char16_t* end = WriteDecimal(digits, static_cast<std::uint64_t>(W));
+  out.append(std::u16string_view(digits, static_cast<std::size_t>(end - digits)));
   out.append(u']');
 }
 

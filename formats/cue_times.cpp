@@ -10,7 +10,8 @@ std::vector<Millis> CueEnds(std::span<const DisplayLine> lines) {
   std::vector<std::size_t> byStart(lines.size());
   std::iota(byStart.begin(), byStart.end(), std::size_t{0});
   // Stable, so that of equal starts the one later in the file comes later.
-  std::ranges::stable_sort(byStart, {}, [&](std::size_t i) { return lines[i].start; });
+  std::stable_sort(byStart.begin(), byStart.end(),
+                   [&](std::size_t a, std::size_t b) { return lines[a].start < lines[b].start; });
 
   std::vector<Millis> ends(lines.size());
   for (std::size_t k = 0; k < byStart.size(); ++k) {

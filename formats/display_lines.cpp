@@ -62,7 +62,7 @@ class Walk {
       }
       start = line + 2;
     }
-    std::ranges::sort(sheet_.blankLines);
+    std::sort(sheet_.blankLines.begin(), sheet_.blankLines.end());
     return std::move(sheet_);
   }
 

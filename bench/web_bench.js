@@ -1,0 +1,63 @@
+'use strict';
+// The page's module against the native converter on one core: a 1 MB forward and a 1 MB
+// reverse conversion, best of five runs each, and the module's size gzipped. Run after
+// building the release and wasm presets: node bench/web_bench.js
+const fs = require('fs');
+const zlib = require('zlib');
+const { spawnSync } = require('child_process');
+const { load, Flag, nativeConverter } = require('../tests/web/module.js');
+
+const kRuns = 5;
+// As mirelune-convert --quiet converts: the input rule, and no late lines looked for.
+const kDefaults = Flag.CTT | Flag.TagNW | Flag.CatchUp | Flag.InputRule;
+
+// About 1 MB of UTF-8 lyrics: blocks of time-tagged lines with script tags in them.
+function forwardText() {
+  const lines = [];
+  let size = 0;
+  for (let i = 0; size < 1 << 20; ++i) {
+    const t = i * 150;
+    const tag = `[${String(Math.floor(t / 6000)).padStart(2, '0')}:${String(Math.floor(t / 100) % 60).padStart(2, '0')}:${String(t % 100).padStart(2, '0')}]`;
+    const line = i % 8 === 7 ? '' : `${tag}あいうえお\\h かきくけこ${i % 3 === 0 ? '\\s[10]' : ''}さしすせそ`;
+    lines.push(line);
+    size += Buffer.byteLength(line) + 1;
+  }
+  return lines.join('\r\n') + '\r\n';
+}
+
+function best(run) {
+  let fastest = Infinity;
+  for (let i = 0; i < kRuns; ++i) {
+    const start = process.hrtime.bigint();
+    run();
+    fastest = Math.min(fastest, Number(process.hrtime.bigint() - start) / 1e6);
+  }
+  return fastest;
+}
+
+(async () => {
+  const m = await load();
+  const forward = forwardText();
+  const reverse = m.convert(forward, { flags: kDefaults }).text;
+  // Pinned to one core: the native converter then works its pieces one after another.
+  const native = (args, text) => {
+    const run = spawnSync('taskset', ['-c', '0', nativeConverter, '--quiet', ...args],
+        { input: Buffer.from(text, 'utf8'), maxBuffer: 1 << 28 });
+    if (run.status !== 0) throw new Error(run.stderr.toString());
+  };
+  const rows = [
+    { name: 'forward', text: forward, args: [], flags: kDefaults },
+    { name: 'reverse', text: reverse, args: ['--reverse'], flags: kDefaults | Flag.ReverseMode },
+  ];
+  console.log('| conversion | input | native, one core | module | module / native |');
+  console.log('|---|---|---|---|---|');
+  for (const row of rows) {
+    const nativeMs = best(() => native(row.args, row.text));
+    const moduleMs = best(() => m.convert(row.text, { flags: row.flags }));
+    const kb = Math.round(Buffer.byteLength(row.text) / 1024);
+    console.log(`| ${row.name} | ${kb} kB | ${nativeMs.toFixed(0)} ms | ${moduleMs.toFixed(0)} ms | ${(moduleMs / nativeMs).toFixed(2)} × |`);
+  }
+  const modulePath = process.env.MIRELUNE_MODULE || require.resolve('../build/wasm/web/mirelune_module.js');
+  const bytes = fs.readFileSync(modulePath);
+  console.log(`\nmirelune_module.js: ${(bytes.length / 1024).toFixed(0)} kB, ${(zlib.gzipSync(bytes, { level: 9 }).length / 1024).toFixed(1)} kB gzipped`);
+})();

@@ -1,0 +1,71 @@
+'use strict';
+// The page's WebAssembly module loaded under node, with the calls of web/module_api.h
+// wrapped as the page's script makes them: texts copied in and out as UTF-16 code units,
+// files as bytes, details parsed from their JSON.
+const path = require('path');
+
+const modulePath = process.env.MIRELUNE_MODULE ||
+    path.join(__dirname, '..', '..', 'build', 'wasm', 'web', 'mirelune_module.js');
+const nativeConverter = process.env.MIRELUNE_CONVERT ||
+    path.join(__dirname, '..', '..', 'build', 'release', 'cli', 'mirelune-convert');
+
+// Flag values of module_api.h's MireluneFlag, by the name of the ConvertOptions field
+// or request setting each sets.
+const Flag = {
+  QTag: 1 << 0, NomalWait: 1 << 1, CTT: 1 << 2, TagNW: 1 << 3, ReverseMode: 1 << 4,
+  OmakeMode: 1 << 5, CatchUp: 1 << 6, FromLrc: 1 << 7, InputRule: 1 << 8, FindProblems: 1 << 9,
+};
+const ToFormat = { lrc: 1, elrc: 2, ass: 3, srt: 4 };
+const Status = { Done: 0, Refused: 1, OutOfMemory: 2, BadInput: 3 };
+
+async function load() {
+  const factory = require(modulePath);
+  const m = await factory();
+
+  const putText = (text) => {
+    const at = m._mirelune_text_buffer(text.length);
+    if (at === 0) throw new Error('no memory for the text');
+    const units = new Uint16Array(m.HEAPU16.buffer, at, text.length);
+    for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+  };
+  const putBytes = (bytes) => {
+    const at = m._mirelune_byte_buffer(bytes.length);
+    if (at === 0 && bytes.length > 0) throw new Error('no memory for the bytes');
+    m.HEAPU8.set(bytes, at);
+  };
+  const result = (status) => {
+    const at = m._mirelune_result_text();
+    const units = m._mirelune_result_text_units();
+    let text = '';
+    const view = new Uint16Array(m.HEAPU16.buffer, at, units);
+    for (let i = 0; i < units; i += 8192) text += String.fromCharCode.apply(null, view.subarray(i, i + 8192));
+    const bytes = Buffer.from(m.HEAPU8.subarray(m._mirelune_result_bytes(),
+        m._mirelune_result_bytes() + m._mirelune_result_byte_count()));
+    const json = Buffer.from(m.HEAPU8.subarray(m._mirelune_result_details(),
+        m._mirelune_result_details() + m._mirelune_result_details_length())).toString('utf8');
+    return { status, text, bytes, details: json ? JSON.parse(json) : {} };
+  };
+
+  return {
+    // `text` converted with { speed, flags, to, precision }.
+    convert(text, { speed = 50, flags = 0, to = 0, precision = 0 } = {}) {
+      putText(text);
+      return result(m._mirelune_convert(text.length, speed, flags, to, precision));
+    },
+    // A file's `bytes` read as the command line reads the file `name`.
+    readFile(bytes, name = '', asHeld = false) {
+      putBytes(bytes);
+      putText(name);
+      return result(m._mirelune_read_file(bytes.length, name.length, asHeld ? 1 : 0));
+    },
+    // `text` written in the encoding `label`, with the byte-order mark and line break asked.
+    writeText(text, label = '', byteOrderMark = 0, lineBreak = -1) {
+      putBytes(Buffer.from(label, 'latin1'));
+      putText(text);
+      return result(m._mirelune_write_text(text.length, label.length, byteOrderMark, lineBreak));
+    },
+    release() { m._mirelune_release(); },
+  };
+}
+
+module.exports = { load, Flag, ToFormat, Status, nativeConverter };
