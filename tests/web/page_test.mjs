@@ -305,6 +305,20 @@ describe('files', () => {
       assert.deepEqual(saved.bytes, native(row.bytes, []));
     });
   }
+  test('a drop of two files reads the first as one edit, which Ctrl+Z takes back', async () => {
+    const first = join(files, 'dropped.txt');
+    writeFileSync(first, '[00:01:00]落ちた\n');
+    writeFileSync(join(files, 'second.txt'), 'second');
+    await page.insert('前の入力');
+    const [x, y] = await page.eval(`(() => { const r = TextOUT.getBoundingClientRect(); return [r.x + 20, r.y + 20]; })()`);
+    const data = { items: [], files: [first, join(files, 'second.txt')], dragOperationsMask: 1 };
+    for (const type of ['dragEnter', 'dragOver', 'drop']) await page.send('Input.dispatchDragEvent', { type, x, y, data });
+    await page.until(`TextIN.value === '[00:01:00]落ちた\\n'`);
+    assert.match(await page.eval('PageStatus.textContent'), /2 個のファイルのうち、最初の一つだけ/);
+    assert.equal(await page.value('TextOUT'), '');
+    await page.press('z', ['ctrl']);
+    assert.equal(await page.value('TextIN'), '前の入力');
+  });
   for (const format of ['lrc', 'elrc', 'ass', 'srt']) {
     test(`export ${format} from a reverse conversion`, async () => {
       const script = '[00:01:00]ab\\_w[500]c\\n\\_w[1000]de\r\n';
