@@ -491,8 +491,7 @@
   window.fetch = undefined;
   let loading;
   try {
-    // eslint-disable-next-line no-undef
-    loading = MireluneModule();
+    loading = MireluneModule();  // the module's factory, from the script before this one
   } finally {
     window.fetch = fetchAsLoaded;
   }
