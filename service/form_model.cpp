@@ -24,123 +24,63 @@ constexpr std::u16string_view kTagNWToolTip = u"通常のﾀｸﾞをﾉｰｳ�
 constexpr std::u16string_view kReverseToolTip = u"逆変換を行います";
 constexpr std::u16string_view kOmakeToolTip = u"おまけ機能";
 
-// A screen reader announces a control by its caption and tooltip; where the design gives
-// one of them none (the text boxes, the group boxes, the label, the buttons, the speed
-// field and the lone ChkOmake box), the row names what the control is for instead.
+// One row per control: control, name, kind, container, place; caption, tooltip; the
+// accessible name and description. A screen reader announces a control by its caption
+// and tooltip; where the design gives one of them none (the text boxes, the group boxes,
+// the label, the buttons, the speed field and the lone ChkOmake box), the row names what
+// the control is for instead.
+// clang-format off
 constexpr std::array<ControlDesign, kFormControls> kDesign{{
-    {TextIN, "TextIN", TextBox, std::nullopt, {120, 120, 5775, 2535}, u"", u"", u"入力", u"変換する歌詞"},
-    {TextOUT, "TextOUT", TextBox, std::nullopt, {120, 2760, 5775, 2535}, u"", u"", u"出力", u"変換の結果"},
-    {FrmMesSpeed,
-     "FrmMesSpeed",
-     GroupBox,
-     std::nullopt,
-     {6000, 120, 1815, 1215},
-     u"ﾒｯｾｰｼﾞｽﾋﾟｰﾄﾞ",
-     u"",
-     u"ﾒｯｾｰｼﾞｽﾋﾟｰﾄﾞ",
-     u"メッセージスピードと\\_qタグ"},
-    {TxtMasSpeed,
-     "TxtMasSpeed",
-     SpeedField,
-     FrmMesSpeed,
-     {240, 360, 495, 270},
-     u"",
-     kSpeedToolTip,
-     u"ﾒｯｾｰｼﾞｽﾋﾟｰﾄﾞ",
-     kSpeedToolTip},
-    {Label1, "Label1", Label, FrmMesSpeed, {840, 360, 255, 255}, u"ms", u"", u"ms", u"ミリ秒"},
-    {ChkQTag,
-     "ChkQTag",
-     CheckBox,
-     FrmMesSpeed,
-     {120, 840, 1455, 255},
-     u"\\_qタグの使用",
-     kQTagToolTip,
-     u"\\_qタグの使用",
-     kQTagToolTip},
-    {FrmWait,
-     "FrmWait",
-     GroupBox,
-     std::nullopt,
-     {6000, 1440, 1815, 1215},
-     u"ｳｪｲﾄ",
-     u"",
-     u"ｳｪｲﾄ",
-     u"ウェイトタグの種類"},
-    {OptNomalWait,
-     "OptNomalWait",
-     OptionButton,
-     FrmWait,
-     {120, 360, 1335, 255},
-     u"通常ｳｪｲﾄﾀｸﾞ",
-     kNomalWaitToolTip,
-     u"通常ｳｪｲﾄﾀｸﾞ",
-     kNomalWaitToolTip},
-    {OptHGWait,
-     "OptHGWait",
-     OptionButton,
-     FrmWait,
-     {120, 720, 1575, 255},
-     u"高精度ｳｪｲﾄﾀｸﾞ",
-     kHGWaitToolTip,
-     u"高精度ｳｪｲﾄﾀｸﾞ",
-     kHGWaitToolTip},
-    {FrmOther,
-     "FrmOther",
-     GroupBox,
-     std::nullopt,
-     {6000, 2760, 1815, 1335},
-     u"その他",
-     u"",
-     u"その他",
-     u"その他の設定"},
-    {ChkCTT,
-     "ChkCTT",
-     CheckBox,
-     FrmOther,
-     {120, 240, 1335, 375},
-     u"ﾀｲﾑﾀｸﾞ修正",
-     kCTTToolTip,
-     u"ﾀｲﾑﾀｸﾞ修正",
-     kCTTToolTip},
-    {ChkTagNW,
-     "ChkTagNW",
-     CheckBox,
-     FrmOther,
-     {120, 600, 1575, 255},
-     u"通常ﾀｸﾞﾉｰｳｪｲﾄ",
-     kTagNWToolTip,
-     u"通常ﾀｸﾞﾉｰｳｪｲﾄ",
-     kTagNWToolTip},
-    {ChkReverse,
-     "ChkReverse",
-     CheckBox,
-     FrmOther,
-     {120, 960, 1335, 255},
-     u"逆変換",
-     kReverseToolTip,
-     u"逆変換",
-     kReverseToolTip},
-    {CmdCovert,
-     "CmdCovert",
-     Button,
-     std::nullopt,
-     {6120, 4200, 1575, 495},
-     u"変換",
-     u"",
-     u"変換",
-     u"入力を変換して出力に表示します"},
-    {CmdClear,
-     "CmdClear",
-     Button,
-     std::nullopt,
-     {6120, 4680, 1575, 495},
-     u"クリア",
-     u"",
-     u"クリア",
-     u"出力を空にします(Esc)"},
-    {ChkOmake, "ChkOmake", CheckBox, FrmOther, {1320, 960, 255, 255}, u"", kOmakeToolTip, kOmakeToolTip, kOmakeToolTip},
+    {TextIN, "TextIN", TextBox, std::nullopt, {120, 120, 5775, 2535},
+     u"", u"",
+     u"入力", u"変換する歌詞"},
+    {TextOUT, "TextOUT", TextBox, std::nullopt, {120, 2760, 5775, 2535},
+     u"", u"",
+     u"出力", u"変換の結果"},
+    {FrmMesSpeed, "FrmMesSpeed", GroupBox, std::nullopt, {6000, 120, 1815, 1215},
+     u"ﾒｯｾｰｼﾞｽﾋﾟｰﾄﾞ", u"",
+     u"ﾒｯｾｰｼﾞｽﾋﾟｰﾄﾞ", u"メッセージスピードと\\_qタグ"},
+    {TxtMasSpeed, "TxtMasSpeed", SpeedField, FrmMesSpeed, {240, 360, 495, 270},
+     u"", kSpeedToolTip,
+     u"ﾒｯｾｰｼﾞｽﾋﾟｰﾄﾞ", kSpeedToolTip},
+    {Label1, "Label1", Label, FrmMesSpeed, {840, 360, 255, 255},
+     u"ms", u"",
+     u"ms", u"ミリ秒"},
+    {ChkQTag, "ChkQTag", CheckBox, FrmMesSpeed, {120, 840, 1455, 255},
+     u"\\_qタグの使用", kQTagToolTip,
+     u"\\_qタグの使用", kQTagToolTip},
+    {FrmWait, "FrmWait", GroupBox, std::nullopt, {6000, 1440, 1815, 1215},
+     u"ｳｪｲﾄ", u"",
+     u"ｳｪｲﾄ", u"ウェイトタグの種類"},
+    {OptNomalWait, "OptNomalWait", OptionButton, FrmWait, {120, 360, 1335, 255},
+     u"通常ｳｪｲﾄﾀｸﾞ", kNomalWaitToolTip,
+     u"通常ｳｪｲﾄﾀｸﾞ", kNomalWaitToolTip},
+    {OptHGWait, "OptHGWait", OptionButton, FrmWait, {120, 720, 1575, 255},
+     u"高精度ｳｪｲﾄﾀｸﾞ", kHGWaitToolTip,
+     u"高精度ｳｪｲﾄﾀｸﾞ", kHGWaitToolTip},
+    {FrmOther, "FrmOther", GroupBox, std::nullopt, {6000, 2760, 1815, 1335},
+     u"その他", u"",
+     u"その他", u"その他の設定"},
+    {ChkCTT, "ChkCTT", CheckBox, FrmOther, {120, 240, 1335, 375},
+     u"ﾀｲﾑﾀｸﾞ修正", kCTTToolTip,
+     u"ﾀｲﾑﾀｸﾞ修正", kCTTToolTip},
+    {ChkTagNW, "ChkTagNW", CheckBox, FrmOther, {120, 600, 1575, 255},
+     u"通常ﾀｸﾞﾉｰｳｪｲﾄ", kTagNWToolTip,
+     u"通常ﾀｸﾞﾉｰｳｪｲﾄ", kTagNWToolTip},
+    {ChkReverse, "ChkReverse", CheckBox, FrmOther, {120, 960, 1335, 255},
+     u"逆変換", kReverseToolTip,
+     u"逆変換", kReverseToolTip},
+    {CmdCovert, "CmdCovert", Button, std::nullopt, {6120, 4200, 1575, 495},
+     u"変換", u"",
+     u"変換", u"入力を変換して出力に表示します"},
+    {CmdClear, "CmdClear", Button, std::nullopt, {6120, 4680, 1575, 495},
+     u"クリア", u"",
+     u"クリア", u"出力を空にします(Esc)"},
+    {ChkOmake, "ChkOmake", CheckBox, FrmOther, {1320, 960, 255, 255},
+     u"", kOmakeToolTip,
+     kOmakeToolTip, kOmakeToolTip},
 }};
+// clang-format on
 
 // Each row stands at its control's index, so Design() is a lookup.
 constexpr bool RowsInControlOrder() {
@@ -181,7 +121,8 @@ const std::array<FormControl, 12>& FormTabOrder() { return kTabOrder; }
 bool SpeedFieldTakes(char16_t KeyAscii) { return IsAsciiDigit(KeyAscii) || KeyAscii == u'\b'; }
 
 std::u16string NormalisedSpeed(std::u16string_view text) {
-  if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char16_t c) { return IsAsciiDigit(c); })) {
+  if (text.empty() || text.size() > 3 ||
+      !std::all_of(text.begin(), text.end(), [](char16_t c) { return IsAsciiDigit(c); })) {
     return u"0";
   }
   if (DigitsValue(text) > kSlowestSpeed) return u"200";
@@ -265,13 +206,13 @@ ConvertOptions FormModel::OptionsFromControls() const {
   return options;
 }
 
-Expected<ConversionOutcome, std::u16string_view> FormModel::CmdCovert_Click(std::u16string_view input,
+Expected<ConversionOutcome, std::u16string_view> FormModel::CmdCovert_Click(std::u16string input,
                                                                             bool findProblems) const {
   // Running out of memory anywhere on the way is the same outcome as a result past the
   // bound: the conversion cannot complete. The input rule ran as the text changed, and the
   // user may have cleared \_q since, so the request asks for none.
   try {
-    ConversionRequest request{std::u16string(input), {}, OptionsFromControls(), {}, false, findProblems};
+    ConversionRequest request{std::move(input), {}, OptionsFromControls(), {}, false, findProblems};
     Expected<ConversionOutcome, ConversionRefusal> outcome = ConvertText(std::move(request));
     if (outcome) return std::move(*outcome);
   } catch (const std::bad_alloc&) {

@@ -130,7 +130,9 @@ class FormModel {
   // options, the input rule left to TextIN_Change; with `findProblems`, the outcome also
   // holds the lines the host shows late. Or the message that says why it cannot be
   // (ResultTooLargeMessage), in which case a front end empties TextOUT before telling it.
-  Expected<ConversionOutcome, std::u16string_view> CmdCovert_Click(std::u16string_view input,
+  // The conversion takes `input` over, so a front end that hands its own copy of a large
+  // text over (std::move) spares a second one.
+  Expected<ConversionOutcome, std::u16string_view> CmdCovert_Click(std::u16string input,
                                                                    bool findProblems = false) const;
 
  private:

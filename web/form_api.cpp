@@ -147,7 +147,7 @@ int mirelune_form_options() {
 int mirelune_form_convert(std::size_t units, int findProblems) {
   return Guarded([units, findProblems] {
     mirelune::Expected<mirelune::ConversionOutcome, std::u16string_view> outcome =
-        Form().CmdCovert_Click(TextIn(units), findProblems != 0);
+        Form().CmdCovert_Click(std::u16string(TextIn(units)), findProblems != 0);
     if (!outcome) return mirelune::web::Stopped(MIRELUNE_REFUSED, outcome.error());
     std::string details = mirelune::web::OutcomeDetails(*outcome);
     return Done(std::move(outcome->text), std::move(details));

@@ -7,9 +7,11 @@ namespace mirelune {
 
 namespace {
 
-constexpr int kTextLeft = 120;
-constexpr int kTextINTop = 120;
-constexpr int kGapBetweenTexts = 105;
+// The space between TextIN and TextOUT, which the rule keeps.
+int GapBetweenTexts() {
+  const FormPlace in = Design(FormControl::TextIN).place;
+  return Design(FormControl::TextOUT).place.top - (in.top + in.height);
+}
 
 // A font sixteen times the size of the design font is no desktop font; past it the window
 // would outgrow every screen, so captions may clip instead.
@@ -24,22 +26,34 @@ struct UnitRect {
 };
 
 // The layout rule on a client area of w × h units, `twip` units to the twip. With one
-// unit to the twip it is the rule in twips; a finer unit carries a scale exactly.
+// unit to the twip it is the rule in twips; a finer unit carries a scale exactly. At the
+// design size every control stands at its design place: each keeps its distance from the
+// right or bottom edge it follows, and the two text boxes share the height they grow by.
 MovingControls<UnitRect> Rule(std::int64_t w, std::int64_t h, std::int64_t twip) {
-  const std::int64_t textWidth = w - 2100 * twip;
-  const std::int64_t textHeight = (h - 270 * twip) / 2;  // both operands are non-negative, so this rounds down
-  const std::int64_t frameLeft = w - 1875 * twip;
-  const std::int64_t buttonLeft = w - 1755 * twip;
-  const std::int64_t textLeft = kTextLeft * twip;
-  const std::int64_t textINTop = kTextINTop * twip;
+  const FormPlace in = Design(FormControl::TextIN).place;
+  const std::int64_t textWidth = w - std::int64_t{kDesignClientWidth - in.width} * twip;
+  // Both operands are non-negative, so this rounds down.
+  const std::int64_t textHeight = (h - std::int64_t{kDesignClientHeight - 2 * in.height} * twip) / 2;
+  const auto text = [&](std::int64_t top) { return UnitRect{in.left * twip, top, textWidth, textHeight}; };
+  // A group box follows the right edge; a button the right and the bottom edges.
+  const auto group = [&](FormControl control) {
+    const FormPlace place = Design(control).place;
+    return UnitRect{w - std::int64_t{kDesignClientWidth - place.left} * twip, place.top * twip, place.width * twip,
+                    place.height * twip};
+  };
+  const auto button = [&](FormControl control) {
+    const FormPlace place = Design(control).place;
+    return UnitRect{w - std::int64_t{kDesignClientWidth - place.left} * twip,
+                    h - std::int64_t{kDesignClientHeight - place.top} * twip, place.width * twip, place.height * twip};
+  };
   return {
-      .TextIN = {textLeft, textINTop, textWidth, textHeight},
-      .TextOUT = {textLeft, textINTop + textHeight + kGapBetweenTexts * twip, textWidth, textHeight},
-      .FrmMesSpeed = {frameLeft, 120 * twip, 1815 * twip, 1215 * twip},
-      .FrmWait = {frameLeft, 1440 * twip, 1815 * twip, 1215 * twip},
-      .FrmOther = {frameLeft, 2760 * twip, 1815 * twip, 1335 * twip},
-      .CmdCovert = {buttonLeft, h - 1140 * twip, 1575 * twip, 495 * twip},
-      .CmdClear = {buttonLeft, h - 660 * twip, 1575 * twip, 495 * twip},
+      .TextIN = text(in.top * twip),
+      .TextOUT = text(in.top * twip + textHeight + GapBetweenTexts() * twip),
+      .FrmMesSpeed = group(FormControl::FrmMesSpeed),
+      .FrmWait = group(FormControl::FrmWait),
+      .FrmOther = group(FormControl::FrmOther),
+      .CmdCovert = button(FormControl::CmdCovert),
+      .CmdClear = button(FormControl::CmdClear),
   };
 }
 
@@ -90,7 +104,7 @@ MovingControls<QRect> PixelLayout(QSize client, TwipScale scale) {
                  Rounded(r.height, unitsPerPixel));
   };
   const QRect textIN = pixels(units.TextIN);
-  const QRect textOUT(textIN.left(), textIN.top() + textIN.height() + Pixels(kGapBetweenTexts, scale), textIN.width(),
+  const QRect textOUT(textIN.left(), textIN.top() + textIN.height() + Pixels(GapBetweenTexts(), scale), textIN.width(),
                       textIN.height());
   return {
       .TextIN = textIN,

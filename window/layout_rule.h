@@ -8,19 +8,14 @@
 #include <QSize>
 #include <cstdint>
 
+#include "service/form_model.h"
+
 namespace mirelune {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-// A control's place on its container, in twips.
-struct TwipRect {
-  int left;
-  int top;
-  int width;
-  int height;
-
-  bool operator==(const TwipRect&) const = default;
-};
+// A control's place on its container, in twips, as the form's design gives it.
+using TwipRect = FormPlace;
 
 // How large a twip is on the screen: 1/15 pixel at the design font, and measure /
 // designMeasure times that for a larger application font. Never below the design size.
@@ -34,12 +29,12 @@ struct TwipScale {
   bool operator==(const TwipScale&) const = default;
 };
 
-// The client area at start, which is also the smallest one the window keeps, in twips and pixels.
-inline constexpr int kDesignClientWidth = 7875;
-inline constexpr int kDesignClientHeight = 5340;
+// The client area at start (kDesignClientWidth × kDesignClientHeight twips), which is
+// also the smallest one the window keeps, in pixels.
 inline constexpr QSize kSmallestClientSize{kDesignClientWidth / kTwipsPerPixel, kDesignClientHeight / kTwipsPerPixel};
 
-// The places of the controls that follow the window's size; everything else stays put.
+// The places of the controls that follow the window's size; everything else stays put
+// at its place in the design.
 template <class Rect>
 struct MovingControls {
   Rect TextIN;

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -25,10 +26,9 @@
 #include <array>
 #include <new>
 #include <string>
-#include <utility>
 
 #include "cli/file_text.h"
-#include "service/conversion_service.h"
+#include "service/form_model.h"
 #include "window/exact_text_box.h"
 #include "window/font_scale.h"
 #include "window/layout_rule.h"
@@ -61,15 +61,11 @@ void SetUpTextBox(QPlainTextEdit* box) {
   box->setTabChangesFocus(true);
 }
 
-// A screen reader announces a control by its accessible name and description: its caption
-// and tooltip, or `name` and `description` where the design gives it none.
-void Announce(QWidget* control, const QString& name = {}, const QString& description = {}) {
-  QString caption = name;
-  if (auto* button = qobject_cast<QAbstractButton*>(control); button && caption.isEmpty()) caption = button->text();
-  if (auto* group = qobject_cast<QGroupBox*>(control); group && caption.isEmpty()) caption = group->title();
-  if (auto* label = qobject_cast<QLabel*>(control); label && caption.isEmpty()) caption = label->text();
-  control->setAccessibleName(caption);
-  control->setAccessibleDescription(description.isEmpty() ? control->toolTip() : description);
+// A design text as Qt holds it.
+QString Text(std::u16string_view text) { return QStringView(text.data(), qsizetype(text.size())).toString(); }
+
+QWidget*& At(std::array<QWidget*, kFormControls>& controls, FormControl control) {
+  return controls[static_cast<std::size_t>(control)];
 }
 
 bool SelectAllOnCtrlA(QPlainTextEdit* box, int KeyCode, Qt::KeyboardModifiers Shift) {
@@ -116,12 +112,42 @@ QString FileProblemText(const cli::FileTextProblem& problem) {
 
 }  // namespace
 
-template <class Control>
-Control* MainForm::Place(QWidget* container, const char* name, TwipRect place) {
-  auto* control = new Control(container);
-  control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(Pixels(place, scale));
-  designPlaces.push_back({control, place});
+QWidget* MainForm::Create(const ControlDesign& design) {
+  QWidget* const container = design.container ? At(controls, *design.container) : this;
+  const QString caption = Text(design.caption);
+  QWidget* control = nullptr;
+  switch (design.kind) {
+    case ControlKind::TextBox: {
+      auto* box = new ExactTextBox(container);
+      SetUpTextBox(box);
+      control = box;
+      break;
+    }
+    case ControlKind::GroupBox: control = new QGroupBox(caption, container); break;
+    case ControlKind::SpeedField: {
+      auto* field = new SpeedField(container);
+      field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      // Every character must pass the character filter as a key; an input method's composition would bypass it.
+      field->setAttribute(Qt::WA_InputMethodEnabled, false);
+      control = field;
+      break;
+    }
+    case ControlKind::Label: control = new QLabel(caption, container); break;
+    case ControlKind::CheckBox: control = new QCheckBox(caption, container); break;
+    case ControlKind::OptionButton: control = new QRadioButton(caption, container); break;
+    case ControlKind::Button: {
+      auto* button = new QPushButton(caption, container);
+      // The window has no default button: Enter presses neither.
+      button->setAutoDefault(false);
+      control = button;
+      break;
+    }
+  }
+  control->setObjectName(QString::fromLatin1(design.name.data(), qsizetype(design.name.size())));
+  control->setToolTip(Text(design.toolTip));
+  control->setAccessibleName(Text(design.accessibleName));
+  control->setAccessibleDescription(Text(design.accessibleDescription));
+  control->setGeometry(Pixels(design.place, scale));
   return control;
 }
 
@@ -141,78 +167,16 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
 }
 
 void MainForm::CreateControls() {
-  TextIN = Place<ExactTextBox>(this, "TextIN", {120, 120, 5775, 2535});
-  TextOUT = Place<ExactTextBox>(this, "TextOUT", {120, 2760, 5775, 2535});
-  SetUpTextBox(TextIN);
-  SetUpTextBox(TextOUT);
-
-  FrmMesSpeed = Place<QGroupBox>(this, "FrmMesSpeed", {6000, 120, 1815, 1215});
-  FrmMesSpeed->setTitle(QStringLiteral("ﾒｯｾｰｼﾞｽﾋﾟｰﾄﾞ"));
-  TxtMasSpeed = Place<SpeedField>(FrmMesSpeed, "TxtMasSpeed", {240, 360, 495, 270});
-  TxtMasSpeed->setText(QStringLiteral("50"));
-  TxtMasSpeed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  // Every character must pass the character filter as a key; an input method's composition would bypass it.
-  TxtMasSpeed->setAttribute(Qt::WA_InputMethodEnabled, false);
-  TxtMasSpeed->setToolTip(
-      QStringLiteral("通常の文字やタグ一つを表示または処理する時間です(ノーウェイトにするには0としてください)"));
-  Label1 = Place<QLabel>(FrmMesSpeed, "Label1", {840, 360, 255, 255});
-  Label1->setText(QStringLiteral("ms"));
-  ChkQTag = Place<QCheckBox>(FrmMesSpeed, "ChkQTag", {120, 840, 1455, 255});
-  ChkQTag->setText(QStringLiteral("\\_qタグの使用"));
-  ChkQTag->setToolTip(QStringLiteral("ノーウェイトタグ(\\_q)を各行の先頭に挿入します"));
-
-  FrmWait = Place<QGroupBox>(this, "FrmWait", {6000, 1440, 1815, 1215});
-  FrmWait->setTitle(QStringLiteral("ｳｪｲﾄ"));
-  OptNomalWait = Place<QRadioButton>(FrmWait, "OptNomalWait", {120, 360, 1335, 255});
-  OptNomalWait->setText(QStringLiteral("通常ｳｪｲﾄﾀｸﾞ"));
-  OptNomalWait->setToolTip(QStringLiteral("ウェイトとして従来タグ(\\w?)を使います"));
-  OptHGWait = Place<QRadioButton>(FrmWait, "OptHGWait", {120, 720, 1575, 255});
-  OptHGWait->setText(QStringLiteral("高精度ｳｪｲﾄﾀｸﾞ"));
-  OptHGWait->setToolTip(QStringLiteral("ウェイトとして高精度ウェイトタグ(\\_w[?\?\?])を使います"));
-  OptHGWait->setChecked(true);
-
-  FrmOther = Place<QGroupBox>(this, "FrmOther", {6000, 2760, 1815, 1335});
-  FrmOther->setTitle(QStringLiteral("その他"));
-  ChkCTT = Place<QCheckBox>(FrmOther, "ChkCTT", {120, 240, 1335, 375});
-  ChkCTT->setText(QStringLiteral("ﾀｲﾑﾀｸﾞ修正"));
-  ChkCTT->setToolTip(QStringLiteral("ﾀｲﾑﾀｸﾞ直後にﾀｸﾞがあった場合ﾀｲﾑﾀｸﾞの方を修正する"));
-  ChkCTT->setChecked(true);
-  ChkTagNW = Place<QCheckBox>(FrmOther, "ChkTagNW", {120, 600, 1575, 255});
-  ChkTagNW->setText(QStringLiteral("通常ﾀｸﾞﾉｰｳｪｲﾄ"));
-  ChkTagNW->setToolTip(QStringLiteral("通常のﾀｸﾞをﾉｰｳｪｲﾄで計算します(Talvane33.60以降)"));
-  ChkTagNW->setChecked(true);
-  ChkReverse = Place<QCheckBox>(FrmOther, "ChkReverse", {120, 960, 1335, 255});
-  ChkReverse->setText(QStringLiteral("逆変換"));
-  ChkReverse->setToolTip(QStringLiteral("逆変換を行います"));
-
-  CmdCovert = Place<QPushButton>(this, "CmdCovert", {6120, 4200, 1575, 495});
-  CmdCovert->setText(QStringLiteral("変換"));
-  CmdCovert->setEnabled(false);
-  CmdClear = Place<QPushButton>(this, "CmdClear", {6120, 4680, 1575, 495});
-  CmdClear->setText(QStringLiteral("クリア"));
-  // The window has no default button: Enter presses neither.
-  CmdCovert->setAutoDefault(false);
-  CmdClear->setAutoDefault(false);
-
-  ChkOmake = Place<QCheckBox>(FrmOther, "ChkOmake", {1320, 960, 255, 255});
-  ChkOmake->setToolTip(QStringLiteral("おまけ機能"));
-
-  Announce(TextIN, QStringLiteral("入力"), QStringLiteral("変換する歌詞"));
-  Announce(TextOUT, QStringLiteral("出力"), QStringLiteral("変換の結果"));
-  Announce(FrmMesSpeed, {}, QStringLiteral("メッセージスピードと\\_qタグ"));
-  Announce(TxtMasSpeed, FrmMesSpeed->title());
-  Announce(Label1, {}, QStringLiteral("ミリ秒"));
-  Announce(ChkQTag);
-  Announce(FrmWait, {}, QStringLiteral("ウェイトタグの種類"));
-  Announce(OptNomalWait);
-  Announce(OptHGWait);
-  Announce(FrmOther, {}, QStringLiteral("その他の設定"));
-  Announce(ChkCTT);
-  Announce(ChkTagNW);
-  Announce(ChkReverse);
-  Announce(CmdCovert, {}, QStringLiteral("入力を変換して出力に表示します"));
-  Announce(CmdClear, {}, QStringLiteral("出力を空にします(Esc)"));
-  Announce(ChkOmake, ChkOmake->toolTip());
+  // A group box comes before the controls it holds.
+  for (const ControlDesign& design : FormDesign()) At(controls, design.control) = Create(design);
+  TextIN = qobject_cast<QPlainTextEdit*>(At(controls, FormControl::TextIN));
+  TextOUT = qobject_cast<QPlainTextEdit*>(At(controls, FormControl::TextOUT));
+  TxtMasSpeed = qobject_cast<QLineEdit*>(At(controls, FormControl::TxtMasSpeed));
+  OptNomalWait = qobject_cast<QRadioButton*>(At(controls, FormControl::OptNomalWait));
+  OptHGWait = qobject_cast<QRadioButton*>(At(controls, FormControl::OptHGWait));
+  CmdCovert = qobject_cast<QPushButton*>(At(controls, FormControl::CmdCovert));
+  CmdClear = qobject_cast<QPushButton*>(At(controls, FormControl::CmdClear));
+  ShowModel();
 
   // Qt's own chain, for accessibility tools; focusNextPrevChild walks the same order.
   const std::array<QWidget*, 12> tabOrder = TabOrder();
@@ -220,25 +184,29 @@ void MainForm::CreateControls() {
 }
 
 QStringList MainForm::Captions() const {
-  QStringList captions{Label1->text(), FrmMesSpeed->title(), FrmWait->title(), FrmOther->title()};
-  for (const QAbstractButton* button : std::array<const QAbstractButton*, 8>{
-           ChkQTag, OptNomalWait, OptHGWait, ChkCTT, ChkTagNW, ChkReverse, CmdCovert, CmdClear}) {
-    captions << button->text();
+  QStringList captions;
+  for (const ControlDesign& design : FormDesign()) {
+    if (!design.caption.empty()) captions << Text(design.caption);
   }
   return captions;
 }
 
 std::array<QWidget*, 12> MainForm::TabOrder() const {
-  return {TextIN, TextOUT,  TxtMasSpeed, ChkQTag,   OptNomalWait, OptHGWait,
-          ChkCTT, ChkTagNW, ChkReverse,  CmdCovert, CmdClear,     ChkOmake};
+  std::array<QWidget*, 12> order{};
+  std::ranges::transform(FormTabOrder(), order.begin(),
+                         [&](FormControl control) { return controls[static_cast<std::size_t>(control)]; });
+  return order;
 }
 
 void MainForm::ConnectReactions() {
   connect(TxtMasSpeed, &QLineEdit::textChanged, this, &MainForm::TxtMasSpeed_Change);
   connect(TextIN, &QPlainTextEdit::textChanged, this, &MainForm::TextIN_Change);
-  connect(ChkQTag, &QCheckBox::toggled, this, &MainForm::ChkQTag_Click);
-  connect(ChkReverse, &QCheckBox::toggled, this, &MainForm::ChkReverse_Click);
-  connect(ChkOmake, &QCheckBox::toggled, this, &MainForm::ChkOmake_Click);
+  for (const ControlDesign& design : FormDesign()) {
+    if (auto* box = qobject_cast<QAbstractButton*>(At(controls, design.control)); box && box->isCheckable()) {
+      connect(box, &QAbstractButton::toggled, this,
+              [this, control = design.control](bool checked) { Check_Click(control, checked); });
+    }
+  }
   connect(CmdCovert, &QPushButton::clicked, this, &MainForm::CmdCovert_Click);
   connect(CmdClear, &QPushButton::clicked, this, &MainForm::CmdClear_Click);
 
@@ -304,7 +272,8 @@ void MainForm::ApplyFontScale() {
   // A window still at its smallest size keeps to it; one the user made larger keeps its size.
   const bool atSmallest = size() == SmallestClientSize(scale);
   scale = fontScale;
-  for (const DesignPlace& placed : designPlaces) placed.control->setGeometry(Pixels(placed.place, scale));
+  for (const ControlDesign& design : FormDesign())
+    At(controls, design.control)->setGeometry(Pixels(design.place, scale));
   setMinimumSize(SmallestClientSize(scale));
   if (atSmallest) resize(SmallestClientSize(scale));
   Form_Resize();
@@ -340,86 +309,72 @@ void MainForm::Form_Resize() {
   const MovingControls<QRect> places = PixelLayout(corrected, scale);
   TextIN->setGeometry(places.TextIN);
   TextOUT->setGeometry(places.TextOUT);
-  FrmMesSpeed->setGeometry(places.FrmMesSpeed);
-  FrmWait->setGeometry(places.FrmWait);
-  FrmOther->setGeometry(places.FrmOther);
+  At(controls, FormControl::FrmMesSpeed)->setGeometry(places.FrmMesSpeed);
+  At(controls, FormControl::FrmWait)->setGeometry(places.FrmWait);
+  At(controls, FormControl::FrmOther)->setGeometry(places.FrmOther);
   CmdCovert->setGeometry(places.CmdCovert);
   CmdClear->setGeometry(places.CmdClear);
 }
 
 bool MainForm::TxtMasSpeed_KeyPress(char16_t KeyAscii) {
-  if (SpeedFieldTakes(KeyAscii)) return true;
+  if (model.TxtMasSpeed_KeyPress(KeyAscii)) return true;
   Beep();
   return false;
 }
 
-void MainForm::TxtMasSpeed_Change() {
-  const QString normalised = NormalisedSpeed(TxtMasSpeed->text());
-  // The replacement is a change too and runs this reaction again, which then finds it valid.
-  if (normalised != TxtMasSpeed->text()) TxtMasSpeed->setText(normalised);
+void MainForm::TxtMasSpeed_Change(const QString& text) {
+  if (showingModel) return;
+  const QStringView typed(text);
+  model.TxtMasSpeed_Change(std::u16string_view(typed.utf16(), std::size_t(typed.size())));
+  ShowModel();
 }
 
 void MainForm::TextIN_Change() {
-  QTextDocument* const document = TextIN->document();
-  if (document->isEmpty()) {
-    CmdCovert->setEnabled(false);
-    return;
+  if (showingModel) return;
+  model.TextIN_Change(ToCrLf(TextIN->document()->toRawText()));
+  ShowModel();
+}
+
+void MainForm::Check_Click(FormControl control, bool checked) {
+  if (showingModel) return;
+  model.SetChecked(control, checked);
+  ShowModel();
+}
+
+void MainForm::ShowModel() {
+  const QScopedValueRollback<bool> showing(showingModel, true);
+  for (const ControlDesign& design : FormDesign()) {
+    QWidget* const control = At(controls, design.control);
+    // A replaced speed is written before its field is disabled, as the \_q interlock does.
+    if (design.control == FormControl::TxtMasSpeed) {
+      const QString speed = Text(model.SpeedText());
+      // Writing a text the field holds already would move its cursor to the end.
+      if (TxtMasSpeed->text() != speed) TxtMasSpeed->setText(speed);
+    }
+    if (auto* box = qobject_cast<QAbstractButton*>(control); box && box->isCheckable()) {
+      box->setChecked(model.Checked(design.control));
+    }
+    control->setEnabled(model.Enabled(design.control));
   }
-  CmdCovert->setEnabled(true);
-  // The rule only ever checks the box; toggled then runs ChkQTag_Click when it was clear.
-  if (HeaderAsksForQTag(document->toRawText())) ChkQTag->setChecked(true);
-}
-
-void MainForm::ChkQTag_Click(bool checked) {
-  if (checked) TxtMasSpeed->setText(QStringLiteral("0"));
-  TxtMasSpeed->setEnabled(!checked);
-}
-
-void MainForm::ChkReverse_Click(bool checked) {
-  for (QWidget* control : std::array<QWidget*, 3>{OptHGWait, OptNomalWait, ChkCTT}) control->setEnabled(!checked);
-}
-
-void MainForm::ChkOmake_Click(bool checked) {
-  for (QWidget* control :
-       std::array<QWidget*, 7>{TxtMasSpeed, ChkQTag, OptNomalWait, OptHGWait, ChkCTT, ChkTagNW, ChkReverse}) {
-    control->setEnabled(!checked);
-  }
-}
-
-ConvertOptions MainForm::OptionsFromControls() const {
-  ConvertOptions options;
-  options.MasSpeed = TxtMasSpeed->text().toInt();
-  options.QTag = ChkQTag->isChecked();
-  options.NomalWait = OptNomalWait->isChecked();
-  options.CTT = ChkCTT->isChecked();
-  options.TagNW = ChkTagNW->isChecked();
-  options.ReverseMode = ChkReverse->isChecked();
-  options.OmakeMode = ChkOmake->isChecked();
-  return options;
 }
 
 void MainForm::CmdCovert_Click() {
-  // Running out of memory anywhere on the way is the same outcome as a result past the
-  // bound: the conversion cannot complete. TextOUT is emptied so that no earlier result
-  // can be taken for this one. The input rule has run as the text changed, and the user
-  // may have cleared \_q since; the box holds CR LF lines already.
+  // Running out of memory while the text crosses to the conversion or back is the same
+  // outcome as within it. TextOUT is emptied so that no earlier result can be taken for
+  // this one.
+  std::u16string_view refusal = ResultTooLargeMessage();
   try {
-    ConversionRequest request{ToCrLf(TextIN->document()->toRawText()), {}, OptionsFromControls(), {}, false, false};
-    const Expected<ConversionOutcome, ConversionRefusal> outcome = ConvertText(std::move(request));
+    const Expected<ConversionOutcome, std::u16string_view> outcome =
+        model.CmdCovert_Click(ToCrLf(TextIN->document()->toRawText()));
     if (outcome) {
       TextOUT->setPlainText(ShownText(outcome->text));
       return;
     }
+    refusal = outcome.error();
   } catch (const std::bad_alloc&) {
   }
   TextOUT->clear();
-  TellResultTooLarge();
-}
-
-void MainForm::TellResultTooLarge() {
-  Tell(this, QMessageBox::Warning, QStringLiteral("ResultTooLargeMessage"),
-       QStringLiteral("変換結果が大きくなりすぎるため、変換できませんでした。\n"
-                      "入力を分けて変換してください。"));
+  Tell(this, QMessageBox::Warning, QStringLiteral("ResultTooLargeMessage"), Text(refusal));
 }
 
 bool MainForm::TextBox_FileDrop(QEvent* event) {

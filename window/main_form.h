@@ -1,20 +1,19 @@
 #pragma once
 // MainForm: the tool's one window. Its controls hold the input, the output and every
-// conversion setting; its reactions keep the settings consistent and run the conversion.
-// Controls and reactions carry the form's own names, and each control's object name is
-// its name, so tests and accessibility tools find it.
+// conversion setting. The form's rules are the form model's (service/form_model.h): the
+// design of each control, the defaults, the interlocks, the speed rule, the input rule,
+// the options and Convert. The window forwards its controls' events to the model and
+// shows the model's state on them; what is left here is Qt's: widgets, layout, focus and
+// Tab, keys, drops, beeps and messages. Controls and reactions carry the form's own
+// names, and each control's object name is its name, so tests and accessibility tools find it.
 
 #include <QWidget>
 #include <array>
-#include <vector>
 
-#include "convert/convert_options.h"
+#include "service/form_model.h"
 #include "window/layout_rule.h"
 
-class QCheckBox;
-class QGroupBox;
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
 class QMimeData;
 class QPlainTextEdit;
@@ -47,13 +46,14 @@ class MainForm : public QWidget {
   // Character filter: true when the typed character may reach the speed field; beeps otherwise.
   bool TxtMasSpeed_KeyPress(char16_t KeyAscii);
   // Speed normalisation, on every change of the speed text.
-  void TxtMasSpeed_Change();
+  void TxtMasSpeed_Change(const QString& text);
   // Input rule: Convert follows whether TextIN holds text; a "\_q" header checks ChkQTag.
   void TextIN_Change();
-  // Interlocks: each check box enables or disables the controls of its own row alone.
-  void ChkQTag_Click(bool checked);
-  void ChkReverse_Click(bool checked);
-  void ChkOmake_Click(bool checked);
+  // A check box or option changed state; the model runs the box's interlock, if it has one.
+  void Check_Click(FormControl control, bool checked);
+  // The model's state on the controls: which are enabled and checked, and the speed text.
+  // The controls' own signals do not reach the model again meanwhile.
+  void ShowModel();
   // Convert TextIN into TextOUT with the settings of the controls.
   void CmdCovert_Click();
   // Empty TextOUT.
@@ -68,9 +68,8 @@ class MainForm : public QWidget {
 
   // The controls that take the focus, in tab order; Tab makes the two options one stop.
   std::array<QWidget*, 12> TabOrder() const;
-  // A new control on `container`, named and placed as the form's design gives it.
-  template <class Control>
-  Control* Place(QWidget* container, const char* name, TwipRect place);
+  // A new control on its container, named, captioned and placed as the form's design gives it.
+  QWidget* Create(const ControlDesign& design);
   // The texts the controls show, which a larger font must leave room for.
   QStringList Captions() const;
   // Every control at its design place, and the layout rule, at the scale of the current font.
@@ -78,36 +77,23 @@ class MainForm : public QWidget {
   void CreateControls();
   void ConnectReactions();
   bool FilterSpeedInput(QEvent* event);
-  ConvertOptions OptionsFromControls() const;
   // The file at `path` read into TextIN, as one edit the user can undo; or a message
   // saying why it cannot be, and TextIN unchanged. True when it was read.
   bool ReadIntoTextIN(const QString& path);
-  void TellResultTooLarge();
 
-  struct DesignPlace {
-    QWidget* control;
-    TwipRect place;
-  };
-  // Each control's place in the form's design, to lay it out again when the font changes.
-  std::vector<DesignPlace> designPlaces;
+  FormModel model;
+  bool showingModel = false;
   TwipScale scale;
 
+  // Every control, indexed by FormControl, and those the window itself works with.
+  std::array<QWidget*, kFormControls> controls{};
   QPlainTextEdit* TextIN = nullptr;
   QPlainTextEdit* TextOUT = nullptr;
-  QGroupBox* FrmMesSpeed = nullptr;
   QLineEdit* TxtMasSpeed = nullptr;
-  QLabel* Label1 = nullptr;
-  QCheckBox* ChkQTag = nullptr;
-  QGroupBox* FrmWait = nullptr;
   QRadioButton* OptNomalWait = nullptr;
   QRadioButton* OptHGWait = nullptr;
-  QGroupBox* FrmOther = nullptr;
-  QCheckBox* ChkCTT = nullptr;
-  QCheckBox* ChkTagNW = nullptr;
-  QCheckBox* ChkReverse = nullptr;
   QPushButton* CmdCovert = nullptr;
   QPushButton* CmdClear = nullptr;
-  QCheckBox* ChkOmake = nullptr;
 };
 
 }  // namespace mirelune

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "convert/lyrics_header.h"
+#include "service/form_model.h"
 
 namespace mirelune {
 
@@ -59,7 +60,8 @@ QString CopiedText(QStringView selected) {
 bool HeaderAsksForQTag(QStringView raw) {
   // Most texts hold no header key at all; they need no CR LF copy of the whole text.
   if (!raw.contains(AsQStringView(kHeaderKey))) return false;
-  return LyricsHeaderAsksForQTag(ToCrLf(raw));
+  const std::u16string text = ToCrLf(raw);
+  return HeaderAsksForQTag(std::u16string_view(text));
 }
 
 }  // namespace mirelune

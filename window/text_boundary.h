@@ -22,8 +22,8 @@ QString ShownText(std::u16string_view text);
 // included, and each break between paragraphs as LF.
 QString CopiedText(QStringView selected);
 
-// The input rule's question on an editor's raw text: does its lyrics header end with a
-// line break and hold a "\_q" before its "%ILYX"?
+// The input rule's header question (the form model's HeaderAsksForQTag) asked of an
+// editor's raw text, which it writes with CR LF line breaks only when it holds the key.
 bool HeaderAsksForQTag(QStringView raw);
 
 }  // namespace mirelune
