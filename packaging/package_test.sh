@@ -3,10 +3,12 @@
 # files, the declared dependencies, a valid menu entry and metainfo, a window that starts
 # from the menu entry's Exec line and stays up, or says in one line that there is no
 # display, and a converter that converts.
-# Usage: package_test.sh CPackConfig.cmake APP_ID
+# Usage: package_test.sh CPackConfig.cmake APP_ID [PAGE]; with PAGE built, the package
+# must hold it as /usr/share/mirelune/mirelune.html, byte for byte.
 set -euo pipefail
 config=$1
 app_id=$2
+page=${3:-}
 
 work=$(mktemp -d)
 window_pid=
@@ -46,6 +48,11 @@ for size in 16 32 48 64 128 256; do
   [[ -f $icon ]] || fail "the ${size} px icon is missing"
   file -b "$icon" | grep -q "PNG image data, $size x $size" || fail "${icon#"$root"} is not a $size x $size PNG"
 done
+
+if [[ -n $page && -f $page ]]; then
+  cmp -s "$page" "$root/usr/share/mirelune/mirelune.html" || fail "/usr/share/mirelune/mirelune.html is not the built page"
+  echo "page: /usr/share/mirelune/mirelune.html"
+fi
 
 # Shared libraries come from dpkg-shlibdeps; the platform plugin and the font are named.
 depends=$(dpkg-deb -f "$deb" Depends)

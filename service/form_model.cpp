@@ -121,7 +121,8 @@ const std::array<FormControl, 12>& FormTabOrder() { return kTabOrder; }
 bool SpeedFieldTakes(char16_t KeyAscii) { return IsAsciiDigit(KeyAscii) || KeyAscii == u'\b'; }
 
 std::u16string NormalisedSpeed(std::u16string_view text) {
-  if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char16_t c) { return IsAsciiDigit(c); })) {
+  if (text.empty() || text.size() > 3 ||
+      !std::all_of(text.begin(), text.end(), [](char16_t c) { return IsAsciiDigit(c); })) {
     return u"0";
   }
   if (DigitsValue(text) > kSlowestSpeed) return u"200";

@@ -19,19 +19,9 @@
 #include "service/form_model.h"
 #include "service/text_form.h"
 #include "web/json_text.h"
+#include "web/module_state.h"
 
 namespace mirelune::web {
-namespace {
-
-// What the script filled in and what the last call left for it to read.
-struct ModuleState {
-  std::u16string textIn;
-  std::string bytesIn;
-  std::u16string text;
-  std::u16string_view textOut;  // `text`, or a message that lives as long as the module
-  std::string bytesOut;
-  std::string details;
-};
 
 ModuleState& State() {
   static ModuleState state;
@@ -58,32 +48,6 @@ int Stopped(MireluneStatus status, std::u16string_view message) {
   return status;
 }
 
-int BadInput(std::string_view why) {
-  // The message must outlive the call: it is kept as the result's own text.
-  ModuleState& state = State();
-  ClearResult(state);
-  cli::Decoded decoded = cli::DecodeUtf8(why);
-  std::u16string message = decoded ? std::move(*decoded) : std::u16string();
-  state.details = JsonObject().Number("status", MIRELUNE_BAD_INPUT).Text("message", message).Close();
-  state.text = std::move(message);
-  state.textOut = state.text;
-  return MIRELUNE_BAD_INPUT;
-}
-
-// `work()` run with the result cleared, and its status; running out of memory, or a
-// result past the bound, gives the window's message instead.
-template <typename Work>
-int Guarded(Work work) {
-  ClearResult(State());
-  try {
-    return work();
-  } catch (const std::bad_alloc&) {
-    return Stopped(MIRELUNE_OUT_OF_MEMORY, ResultTooLargeMessage());
-  } catch (const ConversionTooLarge&) {
-    return Stopped(MIRELUNE_REFUSED, ResultTooLargeMessage());
-  }
-}
-
 int Done(std::u16string text, std::string details) {
   ModuleState& state = State();
   state.text = std::move(text);
@@ -94,6 +58,8 @@ int Done(std::u16string text, std::string details) {
 
 std::u16string_view TextIn(std::size_t units) { return std::u16string_view(State().textIn).substr(0, units); }
 
+namespace {
+
 std::string_view BytesIn(std::size_t count) { return std::string_view(State().bytesIn).substr(0, count); }
 
 std::string_view LineBreakName(LineBreak lineBreak) {
@@ -103,6 +69,18 @@ std::string_view LineBreakName(LineBreak lineBreak) {
     case LineBreak::Cr: return "cr";
   }
   return "crlf";
+}
+
+int BadInput(std::string_view why) {
+  // The message must outlive the call: it is kept as the result's own text.
+  ModuleState& state = State();
+  ClearResult(state);
+  cli::Decoded decoded = cli::DecodeUtf8(why);
+  std::u16string message = decoded ? std::move(*decoded) : std::u16string();
+  state.details = JsonObject().Number("status", MIRELUNE_BAD_INPUT).Text("message", message).Close();
+  state.text = std::move(message);
+  state.textOut = state.text;
+  return MIRELUNE_BAD_INPUT;
 }
 
 void AddForm(JsonObject& json, TextForm form) {
@@ -126,6 +104,8 @@ void AddLines(JsonObject& json, std::string_view name, const std::vector<std::st
   for (const std::string& line : lines) list.Text(line);
   json.Array(name, list);
 }
+
+}  // namespace
 
 std::string OutcomeDetails(const ConversionOutcome& outcome) {
   JsonObject json;
@@ -157,6 +137,8 @@ std::string OutcomeDetails(const ConversionOutcome& outcome) {
   AddForm(json, outcome.form);
   return json.Close();
 }
+
+namespace {
 
 // The lyric file format `toFormat` names, as MireluneLyricFormat numbers them.
 const formats::LyricFormat* WrittenFormat(int toFormat) {
