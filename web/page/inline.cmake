@@ -1,7 +1,10 @@
-# Writes the page as one file: the template with its style, the module and the page's
-# script put in place of their markers, so that it opens from disk with nothing beside it.
-# cmake -DTEMPLATE=... -DSTYLE=... -DMODULE=... -DSCRIPT=... -DOUTPUT=... -P inline.cmake
-foreach(input TEMPLATE STYLE MODULE SCRIPT)
+# Writes the page as one file: the template with its style, the module's loader, its
+# WebAssembly and the page's script put in place of their markers, so that it opens from
+# disk with nothing beside it. The WebAssembly goes in gzip-compressed and then in base64:
+# base64 of the bytes themselves would hide their repeats from the compression a server or
+# an archive applies, and make the page a third larger gzipped.
+# cmake -DTEMPLATE=... -DSTYLE=... -DMODULE=... -DWASM=... -DSCRIPT=... -DOUTPUT=... -P inline.cmake
+foreach(input TEMPLATE STYLE MODULE WASM SCRIPT)
   if(NOT EXISTS "${${input}}")
     message(FATAL_ERROR "inline: no ${input} file '${${input}}'")
   endif()
@@ -10,6 +13,12 @@ file(READ "${TEMPLATE}" page)
 file(READ "${STYLE}" style)
 file(READ "${MODULE}" module)
 file(READ "${SCRIPT}" script)
+execute_process(COMMAND gzip -9 -n -c "${WASM}" OUTPUT_FILE "${OUTPUT}.wasm.gz" RESULT_VARIABLE gzipped)
+execute_process(COMMAND base64 -w 0 "${OUTPUT}.wasm.gz" OUTPUT_VARIABLE wasm RESULT_VARIABLE encoded)
+file(REMOVE "${OUTPUT}.wasm.gz")
+if(NOT gzipped EQUAL 0 OR NOT encoded EQUAL 0)
+  message(FATAL_ERROR "inline: could not compress '${WASM}' (gzip ${gzipped}, base64 ${encoded})")
+endif()
 # Inside a <script> element the text may not close the element, nor open an HTML comment
 # that would change how the rest is parsed.
 foreach(part module script)
@@ -24,7 +33,7 @@ string(FIND "${style}" "</style" closes)
 if(NOT closes EQUAL -1)
   message(FATAL_ERROR "inline: the style holds </style")
 endif()
-foreach(marker PAGE_STYLE:style MODULE_SCRIPT:module PAGE_SCRIPT:script)
+foreach(marker PAGE_STYLE:style MODULE_SCRIPT:module MODULE_WASM:wasm PAGE_SCRIPT:script)
   string(REPLACE ":" ";" pair "${marker}")
   list(GET pair 0 name)
   list(GET pair 1 part)

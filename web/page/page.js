@@ -484,17 +484,17 @@
     });
   }
 
-  // The module's loader asks fetch() for its own inlined bytes (a data: URL) before it
-  // decodes them itself; the page's policy refuses every connection, that one included,
-  // and reports the refusal. Without fetch, while the loader starts, it decodes them at once.
-  const fetchAsLoaded = window.fetch;
-  window.fetch = undefined;
-  let loading;
-  try {
-    loading = MireluneModule();  // the module's factory, from the script before this one
-  } finally {
-    window.fetch = fetchAsLoaded;
-  }
+  // The module's WebAssembly, held by the page gzip-compressed in base64: unpacked here
+  // and handed to the module's factory, which so loads it without asking fetch() for
+  // anything (the page's policy refuses every connection).
+  const moduleWasm = async () => {
+    const packed = atob(document.getElementById('ModuleWasm').textContent);
+    const bytes = Uint8Array.from(packed, (c) => c.charCodeAt(0));
+    const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Uint8Array(await new Response(unpacked).arrayBuffer());
+  };
+  // MireluneModule is the module's factory, from the script before this one.
+  const loading = moduleWasm().then((wasmBinary) => MireluneModule({ wasmBinary }));
   loading.then((M) => {
     core = coreOver(M);
     design = core.design();
