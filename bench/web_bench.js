@@ -3,6 +3,7 @@
 // reverse conversion, best of five runs each, and the module's size gzipped. Run after
 // building the release and wasm presets: node bench/web_bench.js
 const fs = require('fs');
+const path = require('path');
 const zlib = require('zlib');
 const { spawnSync } = require('child_process');
 const { load, Flag, nativeConverter } = require('../tests/web/module.js');
@@ -57,7 +58,8 @@ function best(run) {
     const kb = Math.round(Buffer.byteLength(row.text) / 1024);
     console.log(`| ${row.name} | ${kb} kB | ${nativeMs.toFixed(0)} ms | ${moduleMs.toFixed(0)} ms | ${(moduleMs / nativeMs).toFixed(2)} × |`);
   }
-  const modulePath = process.env.MIRELUNE_MODULE || require.resolve('../build/wasm/web/mirelune_module.js');
-  const bytes = fs.readFileSync(modulePath);
-  console.log(`\nmirelune_module.js: ${(bytes.length / 1024).toFixed(0)} kB, ${(zlib.gzipSync(bytes, { level: 9 }).length / 1024).toFixed(1)} kB gzipped`);
+  // The page as people get it: one file with the module's WebAssembly inside.
+  const pagePath = process.env.MIRELUNE_PAGE || path.join(__dirname, '..', 'build', 'wasm', 'web', 'page', 'mirelune.html');
+  const page = fs.readFileSync(pagePath);
+  console.log(`\nmirelune.html: ${(page.length / 1024).toFixed(0)} kB, ${(zlib.gzipSync(page, { level: 9 }).length / 1024).toFixed(1)} kB gzipped`);
 })();

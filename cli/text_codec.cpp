@@ -1,11 +1,11 @@
 #include "cli/text_codec.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <utility>
 
 #include "cli/iconv_codec.h"
 #include "cli/utf8.h"
+#include "timing/decimal.h"
 
 namespace mirelune::cli {
 
@@ -35,10 +35,9 @@ Encoded EncodeFromConversionForm(std::u16string result, TextForm form, const Enc
 
 std::string UnwritableMessage(const Encoding& encoding, const Unwritable& unwritable) {
   // "U+00E9", the way Unicode names a character without showing it.
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<std::uint32_t>(unwritable.character));
-  return "the result cannot be written in " + encoding.label + ": it holds " + name + " on line " +
-         std::to_string(unwritable.line);
+  std::string message = "the result cannot be written in " + encoding.label + ": it holds U+";
+  AppendCodePointHex(message, static_cast<std::uint32_t>(unwritable.character));
+  return message + " on line " + std::to_string(unwritable.line);
 }
 
 }  // namespace mirelune::cli

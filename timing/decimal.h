@@ -2,11 +2,13 @@
 // Whole numbers written in decimal, for every layer that writes one: time tags, wait
 // tags, the fields of lyric-file times, cue numbers and the command line's messages.
 // The digits go straight where the caller wants them, so that converters writing one
-// number per element allocate and copy nothing.
+// number per element allocate and copy nothing. Characters are named in hexadecimal, as
+// Unicode names them.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace mirelune {
 
@@ -39,6 +41,16 @@ constexpr Char* WriteDecimal(Char* out, std::uint64_t value, std::size_t width =
 inline void AppendDecimal(std::u16string& out, std::uint64_t value, std::size_t width = 1) {
   char16_t digits[kMostDecimalDigits];
   out.append(digits, static_cast<std::size_t>(WriteDecimal(digits, value, width) - digits));
+}
+
+// `codePoint` as at least four upper-case hexadecimal digits appended to `out`, as in
+// "U+00E9" or JSON's "\u00E9": without printf, whose formatting the page's module would
+// otherwise carry for these few characters alone.
+inline void AppendCodePointHex(std::string& out, std::uint32_t codePoint) {
+  constexpr std::string_view kDigits = "0123456789ABCDEF";
+  int shift = 12;
+  while (shift < 28 && (codePoint >> (shift + 4)) != 0) shift += 4;
+  for (; shift >= 0; shift -= 4) out += kDigits[(codePoint >> shift) & 0xF];
 }
 
 }  // namespace mirelune

@@ -1,17 +1,15 @@
 #include "web/json_text.h"
 
-#include <cstdio>
-
 #include "cli/utf8.h"
 #include "timing/code_units.h"
+#include "timing/decimal.h"
 
 namespace mirelune::web {
 namespace {
 
 void AppendEscape(std::string& out, char16_t unit) {
-  char escape[8];
-  std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(unit));
-  out += escape;
+  out += "\\u";
+  AppendCodePointHex(out, unit);
 }
 
 // One code unit or pair of `text` at `i` appended to `out`; returns the units taken.
