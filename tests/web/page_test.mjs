@@ -292,6 +292,10 @@ describe('files', () => {
   };
   const rows = [
     { name: 'UTF-8 with LF', file: 'lf.txt', bytes: Buffer.from('[00:01:00]abc\n[00:02:00]dé\n'), shown: '[00:01:00]abc\n[00:02:00]dé\n' },
+    // A legacy file: half-width katakana, NEC's ① and 表, whose second byte is a backslash.
+    // The page, with no detector and no --encoding, takes the first legacy encoding that
+    // reads the file whole, as the command line does when told which.
+    { name: 'Shift_JIS with CR LF', file: 'sjis.txt', args: ['--encoding', 'Shift_JIS'], bytes: Buffer.concat([Buffer.from('[00:01:00]'), Buffer.from([0x82, 0xa0, 0xb1, 0x87, 0x40, 0x95, 0x5c]), Buffer.from('\\_w[500]x\r\n[00:02:00]'), Buffer.from([0x82, 0xa2]), Buffer.from('\r\n')]), shown: '[00:01:00]あｱ①表\\_w[500]x\n[00:02:00]い\n' },
     { name: 'UTF-16LE with a byte-order mark and CR LF', file: 'bom16.txt', bytes: Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('[00:01:00]あ\r\n[00:02:00]い\r\n', 'utf16le')]), shown: '[00:01:00]あ\n[00:02:00]い\n' },
   ];
   for (const row of rows) {
@@ -302,7 +306,7 @@ describe('files', () => {
       assert.equal(await page.value('TextIN'), row.shown);
       await page.click('#CmdCovert');
       const saved = await download('SaveButton');
-      assert.deepEqual(saved.bytes, native(row.bytes, []));
+      assert.deepEqual(saved.bytes, native(row.bytes, row.args || []));
     });
   }
   test('a drop of two files reads the first as one edit, which Ctrl+Z takes back', async () => {

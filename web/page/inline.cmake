@@ -1,18 +1,24 @@
 # Writes the page as one file: the template with its style, the module's loader, its
-# WebAssembly and the page's script put in place of their markers, so that it opens from
+# WebAssembly and the page's scripts (SCRIPT: files separated by "|", in the order they
+# run) put in place of their markers, so that it opens from
 # disk with nothing beside it. The WebAssembly goes in gzip-compressed and then in base64:
 # base64 of the bytes themselves would hide their repeats from the compression a server or
 # an archive applies, and make the page a third larger gzipped.
 # cmake -DTEMPLATE=... -DSTYLE=... -DMODULE=... -DWASM=... -DSCRIPT=... -DOUTPUT=... -P inline.cmake
-foreach(input TEMPLATE STYLE MODULE WASM SCRIPT)
-  if(NOT EXISTS "${${input}}")
-    message(FATAL_ERROR "inline: no ${input} file '${${input}}'")
+string(REPLACE "|" ";" scripts "${SCRIPT}")
+foreach(file "${TEMPLATE}" "${STYLE}" "${MODULE}" "${WASM}" ${scripts})
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "inline: no file '${file}'")
   endif()
 endforeach()
 file(READ "${TEMPLATE}" page)
 file(READ "${STYLE}" style)
 file(READ "${MODULE}" module)
-file(READ "${SCRIPT}" script)
+set(script "")
+foreach(file ${scripts})
+  file(READ "${file}" part)
+  string(APPEND script "${part}")
+endforeach()
 execute_process(COMMAND gzip -9 -n -c "${WASM}" OUTPUT_FILE "${OUTPUT}.wasm.gz" RESULT_VARIABLE gzipped)
 execute_process(COMMAND base64 -w 0 "${OUTPUT}.wasm.gz" OUTPUT_VARIABLE wasm RESULT_VARIABLE encoded)
 file(REMOVE "${OUTPUT}.wasm.gz")

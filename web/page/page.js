@@ -8,6 +8,7 @@
   const form = $('MainForm');
   const status = $('PageStatus');
   const largestFile = 16 << 20;  // as the window: a file far larger is no lyric
+  const BAD_INPUT = 3;  // the module's status for input it cannot take, such as bytes that are no UTF-8
 
   // The module's functions over its memory: texts cross as UTF-16 code units (never
   // through a decoder, which would drop a leading U+FEFF and replace lone surrogates).
@@ -60,10 +61,18 @@
         return outcome(M._mirelune_read_file(putBytes(fileBytes), nameUnits, 0));
       },
       write(output, held) {
+        // A legacy encoding's bytes come from the page's own table, from UTF-16 the module
+        // has put the line breaks of the file into.
+        const legacy = LegacyText.knows(held.encoding);
         const units = putText(output);
-        const code = M._mirelune_write_text(units, putBytes(utf8(held.encoding || '')), held.byteOrderMark ? 1 : 0,
-          { crlf: 0, lf: 1, cr: 2 }[held.lineBreak] ?? 0);
-        return code === DONE ? { bytes: bytes() } : { refused: text() };
+        const code = M._mirelune_write_text(units, putBytes(utf8(legacy ? 'UTF-16LE' : held.encoding || '')),
+          held.byteOrderMark ? 1 : 0, { crlf: 0, lf: 1, cr: 2 }[held.lineBreak] ?? 0);
+        if (code !== DONE) return { refused: text() };
+        if (!legacy) return { bytes: bytes() };
+        const written = new Uint16Array(bytes().buffer);
+        let units16 = '';
+        for (let i = 0; i < written.length; i += 8192) units16 += String.fromCharCode.apply(null, written.subarray(i, i + 8192));
+        return LegacyText.encode(units16, held.encoding);
       },
       release: () => M._mirelune_release(),
     };
@@ -389,7 +398,19 @@
       note(`「${file.name}」を読み込めませんでした: 大きすぎます(${largestFile >> 20} MB まで)。入力は変わっていません。`, true);
       return;
     }
-    const read = core.readFile(new Uint8Array(await file.arrayBuffer()), file.name);
+    const fileBytes = new Uint8Array(await file.arrayBuffer());
+    let read = core.readFile(fileBytes, file.name);
+    // Bytes that are no UTF-8 may be a legacy encoding, which the browser reads: its text
+    // then goes through the module as UTF-16 with a mark, so that an LRC file is still read
+    // as one, and the file's own encoding is kept for saving.
+    const legacy = read.refused !== undefined && read.code === BAD_INPUT ? LegacyText.decode(fileBytes) : null;
+    if (legacy) {
+      const units = new Uint16Array(legacy.text.length + 1);
+      units[0] = 0xfeff;
+      for (let i = 0; i < legacy.text.length; i++) units[i + 1] = legacy.text.charCodeAt(i);
+      read = core.readFile(new Uint8Array(units.buffer), file.name);
+      if (read.details) Object.assign(read.details, { encoding: legacy.label, byteOrderMark: false, guessed: true });
+    }
     if (read.refused !== undefined) {
       note(`「${file.name}」を読み込めませんでした: ${read.refused} 入力は変わっていません。`, true);
       return;
