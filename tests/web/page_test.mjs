@@ -292,23 +292,37 @@ describe('files', () => {
   };
   const rows = [
     { name: 'UTF-8 with LF', file: 'lf.txt', bytes: Buffer.from('[00:01:00]abc\n[00:02:00]dé\n'), shown: '[00:01:00]abc\n[00:02:00]dé\n' },
-    // A legacy file: half-width katakana, NEC's ① and 表, whose second byte is a backslash.
-    // The page, with no detector and no --encoding, takes the first legacy encoding that
-    // reads the file whole, as the command line does when told which.
-    { name: 'Shift_JIS with CR LF', file: 'sjis.txt', args: ['--encoding', 'Shift_JIS'], bytes: Buffer.concat([Buffer.from('[00:01:00]'), Buffer.from([0x82, 0xa0, 0xb1, 0x87, 0x40, 0x95, 0x5c]), Buffer.from('\\_w[500]x\r\n[00:02:00]'), Buffer.from([0x82, 0xa2]), Buffer.from('\r\n')]), shown: '[00:01:00]あｱ①表\\_w[500]x\n[00:02:00]い\n' },
+    // A legacy file, chosen as 文字コード as --encoding names it: half-width katakana, NEC's
+    // ① and 表, whose second byte is a backslash.
+    { name: 'Shift_JIS with CR LF', file: 'sjis.txt', args: ['--encoding', 'Shift_JIS'], choices: 1, bytes: Buffer.concat([Buffer.from('[00:01:00]'), Buffer.from([0x82, 0xa0, 0xb1, 0x87, 0x40, 0x95, 0x5c]), Buffer.from('\\_w[500]x\r\n[00:02:00]'), Buffer.from([0x82, 0xa2]), Buffer.from('\r\n')]), shown: '[00:01:00]あｱ①表\\_w[500]x\n[00:02:00]い\n' },
     { name: 'UTF-16LE with a byte-order mark and CR LF', file: 'bom16.txt', bytes: Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('[00:01:00]あ\r\n[00:02:00]い\r\n', 'utf16le')]), shown: '[00:01:00]あ\n[00:02:00]い\n' },
   ];
   for (const row of rows) {
     test(`open and save ${row.name} in its own form`, async () => {
       const path = join(files, row.file);
       writeFileSync(path, row.bytes);
+      await page.eval('OpenEncoding.focus()');
+      for (let i = 0; i < (row.choices || 0); i++) await page.press('ArrowDown');
       await open(path);
+      await page.eval(`OpenEncoding.value = ''`);
       assert.equal(await page.value('TextIN'), row.shown);
       await page.click('#CmdCovert');
       const saved = await download('SaveButton');
       assert.deepEqual(saved.bytes, native(row.bytes, row.args || []));
     });
   }
+  test('a short legacy file that several encodings read is refused, naming them, until one is chosen', async () => {
+    const path = join(files, 'short-sjis.txt');
+    writeFileSync(path, Buffer.concat([Buffer.from('[00:01:00]'), Buffer.from([0x83, 0x89, 0x83, 0x43, 0x83, 0x93]), Buffer.from('\n')]));
+    await page.insert('前の入力');
+    await page.send('Page.setInterceptFileChooserDialog', { enabled: true });
+    const chooser = page.browser.waitFor('Page.fileChooserOpened', page.session);
+    await page.click('#OpenButton');
+    await page.send('DOM.setFileInputFiles', { files: [path], backendNodeId: (await chooser).backendNodeId });
+    await page.until(`PageStatus.textContent.includes('読み込めませんでした')`);
+    assert.match(await page.eval('PageStatus.textContent'), /Shift_JIS, GB18030, Windows-1252 で読めます/);
+    assert.equal(await page.value('TextIN'), '前の入力');
+  });
   test('a drop of two files reads the first as one edit, which Ctrl+Z takes back', async () => {
     const first = join(files, 'dropped.txt');
     writeFileSync(first, '[00:01:00]落ちた\n');

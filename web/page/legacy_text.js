@@ -58,17 +58,21 @@ const LegacyText = (() => {
     // Whether `label` names an encoding read and written here rather than by the module.
     knows: (label) => known(label) !== undefined,
 
-    // The text of `bytes` in the first encoding that reads them whole, and its name; null
-    // when none does.
-    decode(bytes) {
-      for (const encoding of kEncodings) {
-        try {
-          return { text: new TextDecoder(encoding.decoder, { fatal: true }).decode(bytes), label: encoding.label };
-        } catch (notThisOne) {
-          // the next encoding
-        }
+    // The text of `bytes` in the encoding `label`, or null when they are not that encoding.
+    decode(bytes, label) {
+      try {
+        return new TextDecoder(known(label).decoder, { fatal: true }).decode(bytes);
+      } catch (notThisOne) {
+        return null;
       }
-      return null;
+    },
+
+    // The names of the encodings that read `bytes` whole, in the command line's order. A
+    // text is read in one only when it is the only one: with no detector to choose among
+    // several, taking the first would misread a short Shift_JIS text that is also GB18030,
+    // and write it back changed.
+    reading(bytes) {
+      return kEncodings.filter((encoding) => this.decode(bytes, encoding.label) !== null).map((e) => e.label);
     },
 
     // `text` as bytes in the encoding `label`, or the command line's message naming the

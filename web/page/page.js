@@ -399,17 +399,26 @@
       return;
     }
     const fileBytes = new Uint8Array(await file.arrayBuffer());
-    let read = core.readFile(fileBytes, file.name);
-    // Bytes that are no UTF-8 may be a legacy encoding, which the browser reads: its text
-    // then goes through the module as UTF-16 with a mark, so that an LRC file is still read
-    // as one, and the file's own encoding is kept for saving.
-    const legacy = read.refused !== undefined && read.code === BAD_INPUT ? LegacyText.decode(fileBytes) : null;
-    if (legacy) {
-      const units = new Uint16Array(legacy.text.length + 1);
+    let read = $('OpenEncoding').value ? { code: BAD_INPUT } : core.readFile(fileBytes, file.name);
+    // Bytes that are no UTF-8 may be a legacy encoding, which the browser reads: the one
+    // chosen, or the only one that reads them whole. Its text then goes through the module
+    // as UTF-16 with a mark, so that an LRC file is still read as one, and the file's own
+    // encoding is kept for saving.
+    const chosen = $('OpenEncoding').value;
+    const reading = !chosen && read.code === BAD_INPUT ? LegacyText.reading(fileBytes) : [];
+    const label = chosen || (reading.length === 1 ? reading[0] : '');
+    const legacy = label ? LegacyText.decode(fileBytes, label) : null;
+    if (chosen && legacy === null) {
+      read = { refused: `${chosen} として読めないバイトがあります。` };
+    } else if (reading.length > 1) {
+      read = { refused: `${read.refused} (${reading.join(', ')} で読めます。「文字コード」で選んでから開いてください。)` };
+    }
+    if (legacy !== null) {
+      const units = new Uint16Array(legacy.length + 1);
       units[0] = 0xfeff;
-      for (let i = 0; i < legacy.text.length; i++) units[i + 1] = legacy.text.charCodeAt(i);
+      for (let i = 0; i < legacy.length; i++) units[i + 1] = legacy.charCodeAt(i);
       read = core.readFile(new Uint8Array(units.buffer), file.name);
-      if (read.details) Object.assign(read.details, { encoding: legacy.label, byteOrderMark: false, guessed: true });
+      if (read.details) Object.assign(read.details, { encoding: label, byteOrderMark: false, guessed: !chosen });
     }
     if (read.refused !== undefined) {
       note(`「${file.name}」を読み込めませんでした: ${read.refused} 入力は変わっていません。`, true);
