@@ -157,6 +157,20 @@ describe('tapping along the song', () => {
   });
 });
 
+describe('the preview', () => {
+  test('shows the converted script character by character from the first stamp', async () => {
+    const first = (await times())[0];
+    await page.click('#PreviewButton');
+    await playedTo(first - 200);
+    assert.equal(await page.eval(`document.getElementById('Balloon').textContent`), '');
+    await playedTo(first + 150);
+    const shown = await page.eval(`document.getElementById('Balloon').textContent`);
+    await page.eval(`document.getElementById('Song').pause()`);
+    // 50 ms a character: about three of the first line by then.
+    assert.ok(shown.length >= 1 && shown.length < 'はじめの行'.length && 'はじめの行'.startsWith(shown), `shown «${shown}»`);
+  });
+});
+
 describe('the calibration', () => {
   test('taps 120 ms after each click give an offset near 120 ms', async () => {
     await page.click('#Calibrate');

@@ -536,8 +536,9 @@
         clearTimeout(storing);
         storing = setTimeout(store, 400);
       }
-      // A warning stays until an edit goes where it was asked.
-      if (edited && s.applied) say(clampWarning[s.clamp] || '', s.clamp !== 'none');
+      // An edit held at a bound warns even when it changed nothing; a warning stays until
+      // an edit goes where it was asked.
+      if (edited && (s.applied || s.clamp !== 'none')) say(clampWarning[s.clamp] || '', s.clamp !== 'none');
       draw();
       return true;
     }
