@@ -145,8 +145,7 @@ int Edit(int edit, int a, int b) {
     case MIRELUNE_STUDIO_STAMP: return SessionState(session.Stamp(a));
     case MIRELUNE_STUDIO_UNSTAMP: return SessionState(session.Unstamp());
     case MIRELUNE_STUDIO_NUDGE: return SessionState(session.Nudge(a));
-    case MIRELUNE_STUDIO_MOVE:
-      return SessionState(piece(a) ? session.Move(*piece(a), b) : EditOutcome{false});
+    case MIRELUNE_STUDIO_MOVE: return SessionState(piece(a) ? session.Move(*piece(a), b) : EditOutcome{false});
     case MIRELUNE_STUDIO_SHIFT_REST:
       return SessionState(piece(a) ? session.ShiftRest(*piece(a), b) : EditOutcome{false});
     case MIRELUNE_STUDIO_SELECT: return SessionState(session.Select(piece(a)));
@@ -171,11 +170,8 @@ int Out(int what, int precision) {
   if (file) return Done(std::move(*file), "{\"status\":0}");
   if (file.error().kind != ExportRefusal::Kind::Unstamped) return Stopped(MIRELUNE_REFUSED, ResultTooLargeMessage());
   const int status = BadInput("a piece has no time yet");
-  State().details = JsonObject()
-                        .Number("status", status)
-                        .Text("message", State().textOut)
-                        .Count("piece", file.error().piece)
-                        .Close();
+  State().details =
+      JsonObject().Number("status", status).Text("message", State().textOut).Count("piece", file.error().piece).Close();
   return status;
 }
 
