@@ -71,15 +71,9 @@ JsonObject& JsonObject::Text(std::string_view name, std::u16string_view value) {
 
 JsonObject& JsonObject::Array(std::string_view name, const JsonArray& value) { return Raw(name, value.Close()); }
 
-JsonArray& JsonArray::Text(std::string_view value) {
+JsonArray& JsonArray::Raw(std::string_view value) {
   if (!text_.empty()) text_ += ',';
-  text_ += JsonString(value);
-  return *this;
-}
-
-JsonArray& JsonArray::Object(const JsonObject& value) {
-  if (!text_.empty()) text_ += ',';
-  text_ += value.Close();
+  text_ += value;
   return *this;
 }
 

@@ -12,6 +12,10 @@ namespace mirelune::web {
 
 class JsonArray;
 
+// `text` as a JSON string, quotes included.
+std::string JsonString(std::string_view text);
+std::string JsonString(std::u16string_view text);
+
 // A JSON object written member by member.
 class JsonObject {
  public:
@@ -39,18 +43,17 @@ class JsonObject {
 // A JSON array written element by element.
 class JsonArray {
  public:
-  // Appends a text (UTF-8), or an object.
-  JsonArray& Text(std::string_view value);
-  JsonArray& Object(const JsonObject& value);
+  // Appends a whole number, a text (UTF-8 or UTF-16 code units), or an object.
+  JsonArray& Number(std::int64_t value) { return Raw(std::to_string(value)); }
+  JsonArray& Text(std::string_view value) { return Raw(JsonString(value)); }
+  JsonArray& Text(std::u16string_view value) { return Raw(JsonString(value)); }
+  JsonArray& Object(const JsonObject& value) { return Raw(value.Close()); }
   // The array's text, closed.
   std::string Close() const { return "[" + text_ + "]"; }
 
  private:
+  JsonArray& Raw(std::string_view value);
   std::string text_;
 };
-
-// `text` as a JSON string, quotes included.
-std::string JsonString(std::string_view text);
-std::string JsonString(std::u16string_view text);
 
 }  // namespace mirelune::web

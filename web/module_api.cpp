@@ -58,6 +58,18 @@ int Done(std::u16string text, std::string details) {
 
 std::u16string_view TextIn(std::size_t units) { return std::u16string_view(State().textIn).substr(0, units); }
 
+int BadInput(std::string_view why) {
+  // The message must outlive the call: it is kept as the result's own text.
+  ModuleState& state = State();
+  ClearResult(state);
+  cli::Decoded decoded = cli::DecodeUtf8(why);
+  std::u16string message = decoded ? std::move(*decoded) : std::u16string();
+  state.details = JsonObject().Number("status", MIRELUNE_BAD_INPUT).Text("message", message).Close();
+  state.text = std::move(message);
+  state.textOut = state.text;
+  return MIRELUNE_BAD_INPUT;
+}
+
 namespace {
 
 std::string_view BytesIn(std::size_t count) { return std::string_view(State().bytesIn).substr(0, count); }
@@ -69,18 +81,6 @@ std::string_view LineBreakName(LineBreak lineBreak) {
     case LineBreak::Cr: return "cr";
   }
   return "crlf";
-}
-
-int BadInput(std::string_view why) {
-  // The message must outlive the call: it is kept as the result's own text.
-  ModuleState& state = State();
-  ClearResult(state);
-  cli::Decoded decoded = cli::DecodeUtf8(why);
-  std::u16string message = decoded ? std::move(*decoded) : std::u16string();
-  state.details = JsonObject().Number("status", MIRELUNE_BAD_INPUT).Text("message", message).Close();
-  state.text = std::move(message);
-  state.textOut = state.text;
-  return MIRELUNE_BAD_INPUT;
 }
 
 void AddForm(JsonObject& json, TextForm form) {
@@ -138,8 +138,6 @@ std::string OutcomeDetails(const ConversionOutcome& outcome) {
   return json.Close();
 }
 
-namespace {
-
 // The lyric file format `toFormat` names, as MireluneLyricFormat numbers them.
 const formats::LyricFormat* WrittenFormat(int toFormat) {
   switch (toFormat) {
@@ -164,6 +162,8 @@ ConvertOptions OptionsOf(int speed, unsigned flags) {
   options.CatchUp = has(MIRELUNE_CATCH_UP);
   return options;
 }
+
+namespace {
 
 int Convert(std::size_t units, int speed, unsigned flags, int toFormat, int precision) {
   if (speed < 0 || speed > 200) return BadInput("the speed must be a whole number from 0 to 200");

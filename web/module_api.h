@@ -14,7 +14,17 @@
 //   (line numbers from 1, times in ms);
 // - mirelune_read_file: {"encoding": label, "guessed", "byteOrderMark", "lineBreak",
 //   "lrc", "notes": [...], "lrcWarnings": [...]};
-// - on any status but MIRELUNE_DONE: {"status", "message"} (also the result text).
+// - mirelune_studio_open and mirelune_studio_edit: the session, {"pieces": [{"text",
+//   "block", "time" (absent until stamped)}], "blocks": [{"first", "count", "written",
+//   "lineBreak"}], "cursor", "selected" (-1: none), "offset", "canUndo", "canRedo", the
+//   last edit's outcome "applied", "piece", "time", "clamp": "none" | "atZero" |
+//   "atLatest" | "toStampBefore" | "toStampAfter", and its problems at the options last
+//   set: "unstamped": [piece], "outOfOrder": [piece], "late": [{"piece", "line",
+//   "tagTime", "shownTime", "late"}] (pieces from 0);
+// - mirelune_script_times: {"lines": [{"start", "end", "opens", "texts": [text element],
+//   "times": [ms]}]}, the display lines of the script as the host shows them;
+// - on any status but MIRELUNE_DONE: {"status", "message"} (also the result text), and
+//   "piece" when a lyric file is refused for a piece with no time.
 
 #include <cstddef>
 
@@ -85,6 +95,44 @@ std::size_t mirelune_result_byte_count();
 // The last result's details as UTF-8 JSON, and its length in bytes.
 const char* mirelune_result_details();
 std::size_t mirelune_result_details_length();
+
+// What the studio's session is opened from (mirelune_studio_open).
+enum MireluneStudioFrom {
+  MIRELUNE_STUDIO_LINES = 0,   // plain lyrics, a piece per line
+  MIRELUNE_STUDIO_PIECES = 1,  // plain lyrics, cut into the segmenting mode's pieces
+  MIRELUNE_STUDIO_TIMED = 2,   // the converter's time-tagged lines, to re-time
+  MIRELUNE_STUDIO_STORED = 3   // a session as mirelune_studio_out stored it
+};
+
+// The studio's edits (mirelune_studio_edit), with what `a` and `b` carry. Times in ms.
+enum MireluneStudioEdit {
+  MIRELUNE_STUDIO_STATE = 0,       // nothing: the session as it stands
+  MIRELUNE_STUDIO_STAMP = 1,       // a: the playing position
+  MIRELUNE_STUDIO_UNSTAMP = 2,     //
+  MIRELUNE_STUDIO_NUDGE = 3,       // a: the delta for the selected stamp
+  MIRELUNE_STUDIO_MOVE = 4,        // a: the piece, b: its new time
+  MIRELUNE_STUDIO_SHIFT_REST = 5,  // a: the first piece, b: the delta
+  MIRELUNE_STUDIO_SELECT = 6,      // a: the piece, -1 for none
+  MIRELUNE_STUDIO_UNDO = 7,        //
+  MIRELUNE_STUDIO_REDO = 8,        //
+  MIRELUNE_STUDIO_OFFSET = 9,      // a: the tap offset (a setting, not undone)
+  MIRELUNE_STUDIO_OPTIONS = 10     // a: speed, b: MireluneFlag bits, for the late lines and files
+};
+
+// mirelune_studio_out's `what` beside the MireluneLyricFormat values (0: the time-tagged lines).
+enum { MIRELUNE_STUDIO_OUT_STORED = 5 };
+
+// The page's timing session opened anew from the first `units` of the text buffer; the
+// tap offset stays unless the session is a stored one.
+int mirelune_studio_open(std::size_t units, int from);
+// One edit of the session, then its state in the details.
+int mirelune_studio_edit(int edit, int a, int b);
+// The session written out as the result text: its time-tagged lines (MIRELUNE_TO_NONE),
+// a lyric file (a MireluneLyricFormat, `precision` 2 or 3), or its stored form.
+int mirelune_studio_out(int what, int precision);
+// The first `units` of the text buffer read as a script: the moments the host shows
+// each of its characters at `speed` with `flags`, from the reverse mode's element clock.
+int mirelune_script_times(std::size_t units, int speed, unsigned flags);
 
 // Gives back the buffers and the last result, for the next large text.
 void mirelune_release();

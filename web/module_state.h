@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "convert/convert_options.h"
 #include "convert/result_limit.h"
+#include "formats/lyric_formats.h"
 #include "service/conversion_service.h"
 #include "service/form_model.h"
 #include "web/module_api.h"
@@ -35,6 +37,12 @@ int Stopped(MireluneStatus status, std::u16string_view message);
 int Done(std::u16string text, std::string details);
 // The first `units` of the text buffer.
 std::u16string_view TextIn(std::size_t units);
+// The result of a call given what it cannot take: `why` (UTF-8) as the text and the details.
+int BadInput(std::string_view why);
+// The options mirelune_convert's `speed` and `flags` give.
+ConvertOptions OptionsOf(int speed, unsigned flags);
+// The lyric file format a MireluneLyricFormat names; null for none.
+const formats::LyricFormat* WrittenFormat(int toFormat);
 // A conversion's details, as mirelune_convert gives them.
 std::string OutcomeDetails(const ConversionOutcome& outcome);
 

@@ -69,6 +69,18 @@ async function load() {
       return result(m._mirelune_write_text(text.length, label.length, byteOrderMark, lineBreak));
     },
     release() { m._mirelune_release(); },
+    // The studio's session: opened from `text`, edited, written out.
+    studioOpen(text, from) {
+      putText(text);
+      return result(m._mirelune_studio_open(text.length, from));
+    },
+    studioEdit(edit, a = 0, b = 0) { return result(m._mirelune_studio_edit(edit, a, b)); },
+    studioOut(what, precision = 2) { return result(m._mirelune_studio_out(what, precision)); },
+    // The display lines of a script with the moment each character is shown.
+    scriptTimes(script, speed = 50, flags = 0) {
+      putText(script);
+      return result(m._mirelune_script_times(script.length, speed, flags));
+    },
   };
 }
 

@@ -8,13 +8,13 @@ import { Browser } from './devtools.mjs';
 const keys = {
   Tab: ['Tab', 9, ''], Enter: ['Enter', 13, '\r'], Escape: ['Escape', 27, ''], Backspace: ['Backspace', 8, ''],
   Delete: ['Delete', 46, ''], ' ': ['Space', 32, ' '], ArrowDown: ['ArrowDown', 40, ''], ArrowUp: ['ArrowUp', 38, ''],
-  End: ['End', 35, ''], Home: ['Home', 36, ''], '-': ['Minus', 189, '-'],
+  End: ['End', 35, ''], Home: ['Home', 36, ''], '-': ['Minus', 189, '-'], '=': ['Equal', 187, '='],
 };
 const modifierBits = { alt: 1, ctrl: 2, meta: 4, shift: 8 };
 
 export class Page {
-  static async open(pagePath, { width = 1000, height = 700, fontSize } = {}) {
-    const browser = new Browser();
+  static async open(pagePath, { width = 1000, height = 700, fontSize, args = [] } = {}) {
+    const browser = new Browser(args);
     const page = new Page(browser, await browser.newPage());
     await page.start(pagePath, width, height, fontSize);
     return page;

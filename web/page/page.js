@@ -75,6 +75,11 @@
         return LegacyText.encode(units16, held.encoding);
       },
       release: () => M._mirelune_release(),
+      // The studio's session: every call answers with its state, or with its refusal.
+      studioOpen: (input, from) => outcome(M._mirelune_studio_open(putText(input), from)),
+      studioEdit: (edit, a = 0, b = 0) => outcome(M._mirelune_studio_edit(edit, a, b)),
+      studioOut: (what, precision = 2) => outcome(M._mirelune_studio_out(what, precision)),
+      scriptTimes: (script, speed, flags) => outcome(M._mirelune_script_times(putText(script), speed, flags)),
     };
   }
 
@@ -487,7 +492,7 @@
       });
     }
     document.addEventListener('keydown', (e) => {
-      if (e.key !== 'Escape' || $('MessageBox').open || e.defaultPrevented) return;
+      if (e.key !== 'Escape' || $('MessageBox').open || e.defaultPrevented || form.hidden) return;
       controls[index.CmdClear].click();
     });
 
@@ -510,8 +515,407 @@
       form.classList.remove('dragging');
       if (!carriesFiles(e)) return;
       e.preventDefault();
-      open([...e.dataTransfer.files]);
+      if (form.hidden) studio.drop([...e.dataTransfer.files]);
+      else open([...e.dataTransfer.files]);
     });
+  }
+
+  // The timing studio: the song plays in an <audio>, its clock is read at each key, and
+  // every rule of the timing (stamps, clamping, undo, problems, files) is the module's
+  // session. The script keeps only what the browser alone has: the song, its waveform,
+  // the calibration's clicks and the storage.
+  let studio;
+  function timingStudio() {
+    const edit = { STATE: 0, STAMP: 1, UNSTAMP: 2, NUDGE: 3, MOVE: 4, SELECT: 6, UNDO: 7, REDO: 8, OFFSET: 9, OPTIONS: 10 };
+    const storeKey = 'mirelune-studio';
+    const offsetKey = 'mirelune-tap-offset';
+    const song = $('Song');
+    const list = $('Pieces');
+    const wave = $('Wave');
+    const say = (text, problem = false) => {
+      $('StudioStatus').textContent = text;
+      $('StudioStatus').classList.toggle('problem', problem);
+    };
+    const clock = (ms) => `${Math.floor(ms / 60000)}:${String(Math.floor(ms / 1000) % 60).padStart(2, '0')}.${String(Math.floor(ms) % 1000).padStart(3, '0')}`;
+    const clampWarning = {
+      atZero: '曲の始まりより前には打てないため 0 にしました。',
+      atLatest: 'タイムタグの最大の時間にとどめました。',
+      toStampBefore: '前の区切りより前には置けないため、前の区切りの時間にとどめました。',
+      toStampAfter: '次の区切りより後には置けないため、次の区切りの時間にとどめました。',
+    };
+    let s = { pieces: [], blocks: [], cursor: 0, selected: -1, offset: 0, late: [] };
+    let unsaved = false;
+    let storing;
+    let peaks = null;  // per 10 ms of the song: the largest sample's size
+    let songName = 'lyrics';
+
+    // The form's options without its mode: the studio's script is always the forward one.
+    const options = () => {
+      const o = core.options();
+      return { speed: o.speed, flags: o.flags & ~(core.flag.REVERSE | core.flag.OMAKE) };
+    };
+    // Applies a call's answer; true when it was the session's state.
+    function take(result, edited = false) {
+      if (result.refused !== undefined) {
+        say(result.refused, true);
+        return false;
+      }
+      s = result.details;
+      if (edited && s.applied) {
+        unsaved = unsaved || s.pieces.some((p) => p.time !== undefined);
+        clearTimeout(storing);
+        storing = setTimeout(store, 400);
+      }
+      // An edit held at a bound warns even when it changed nothing; a warning stays until
+      // an edit goes where it was asked.
+      if (edited && (s.applied || s.clamp !== 'none')) say(clampWarning[s.clamp] || '', s.clamp !== 'none');
+      draw();
+      return true;
+    }
+    const act = (kind, a, b) => take(core.studioEdit(kind, a, b), true);
+    function store() {
+      const stored = core.studioOut(5);
+      if (stored.refused === undefined) localStorage.setItem(storeKey, stored.text);
+    }
+    function open(text, from) {
+      const o = options();
+      core.studioEdit(edit.OPTIONS, o.speed, o.flags);
+      if (take(core.studioOpen(crlf(text), from))) {
+        act(edit.OFFSET, offset());
+        unsaved = false;
+        list.focus();
+      }
+    }
+
+    function draw() {
+      list.replaceChildren();
+      const late = new Set(s.late.map((l) => l.piece));
+      for (const block of s.blocks) {
+        const line = document.createElement('li');
+        if (!block.count) line.textContent = block.written || '\u00a0';
+        for (let p = block.first; p < block.first + block.count; p++) {
+          const piece = document.createElement('span');
+          const t = s.pieces[p].time;
+          piece.textContent = s.pieces[p].text || '\u00a0';
+          piece.dataset.piece = p;
+          piece.title = t === undefined ? '未' : clock(t);
+          if (t !== undefined) piece.dataset.time = t;
+          piece.className = `${t === undefined ? '' : 'stamped'}${p === s.cursor ? ' cursor' : ''}${p === s.selected ? ' selected' : ''}${late.has(p) ? ' late' : ''}`;
+          line.append(piece);
+        }
+        list.append(line);
+      }
+      list.querySelector('.cursor, .selected')?.scrollIntoView({ block: 'nearest' });
+      $('StudioUndo').disabled = !s.canUndo;
+      $('StudioRedo').disabled = !s.canRedo;
+      $('Offset').value = s.offset;
+      $('PreviewLate').replaceChildren(...s.late.map((l) => {
+        const item = document.createElement('li');
+        item.textContent = `${l.line} 行目 ${tagTime(l.tagTime)}: ${(l.late / 1000).toFixed(2)} 秒遅れ`;
+        return item;
+      }));
+      drawWave();
+    }
+
+    // The waveform between `from` and `to` (ms), with the stamps and the playing position.
+    let view = [0, 0];
+    function drawWave() {
+      const width = (wave.width = wave.clientWidth || 600);
+      const height = wave.height;
+      const g = wave.getContext('2d');
+      const length = song.duration * 1000 || (peaks ? peaks.length * 10 : 0);
+      const span = Math.max(3000, length * (1 - $('Zoom').value / 100));
+      const now = song.currentTime * 1000;
+      if (now < view[0] || now > view[0] + span || view[1] - view[0] !== span) view[0] = Math.max(0, Math.min(now - span / 4, length - span));
+      view[1] = view[0] + span;
+      const x = (ms) => ((ms - view[0]) / span) * width;
+      const text = getComputedStyle(wave).color;
+      g.clearRect(0, 0, width, height);
+      g.fillStyle = text;
+      g.globalAlpha = 0.5;
+      if (peaks) {
+        for (let px = 0; px < width; px++) {
+          let top = 0;
+          for (let i = Math.floor((view[0] + (px * span) / width) / 10), end = (view[0] + ((px + 1) * span) / width) / 10; i < end && i < peaks.length; i++) top = Math.max(top, peaks[i]);
+          g.fillRect(px, (height / 2) * (1 - top), 1, Math.max(1, height * top));
+        }
+      }
+      g.globalAlpha = 1;
+      s.pieces.forEach((p, i) => {
+        if (p.time === undefined || p.time < view[0] || p.time > view[1]) return;
+        g.fillStyle = i === s.selected ? 'Highlight' : text;
+        g.fillRect(x(p.time) - (i === s.selected ? 1 : 0), 0, i === s.selected ? 3 : 1, height);
+        g.fillText(p.text, x(p.time) + 3, 10);
+      });
+      g.fillStyle = 'red';
+      g.fillRect(x(now), 0, 1, height);
+    }
+    const frame = () => {
+      drawWave();
+      preview.show();
+      if (!song.paused) requestAnimationFrame(frame);
+    };
+    song.addEventListener('play', () => requestAnimationFrame(frame));
+    song.addEventListener('seeked', frame);
+    $('Zoom').addEventListener('input', drawWave);
+
+    // Stamps on the waveform follow the mouse; a drag is one step of the undo history.
+    let dragging = -1;
+    const waveTime = (e) => view[0] + ((e.clientX - wave.getBoundingClientRect().left) / wave.clientWidth) * (view[1] - view[0]);
+    wave.addEventListener('pointerdown', (e) => {
+      const t = waveTime(e);
+      const near = (3 * (view[1] - view[0])) / wave.clientWidth;
+      dragging = s.pieces.findIndex((p) => p.time !== undefined && Math.abs(p.time - t) <= near);
+      if (dragging < 0) song.currentTime = Math.max(0, t / 1000);
+      else wave.setPointerCapture(e.pointerId);
+    });
+    wave.addEventListener('pointermove', (e) => {
+      if (dragging >= 0) act(edit.MOVE, dragging, Math.round(waveTime(e)));
+    });
+    wave.addEventListener('pointerup', () => { dragging = -1; });
+
+    function replayFrom(ms) {
+      song.currentTime = Math.max(0, ms / 1000);
+      song.play().catch(() => {});
+    }
+    // The keys of the tap surface; the text boxes and fields keep theirs.
+    document.addEventListener('keydown', (e) => {
+      if ($('Studio').hidden || e.altKey || e.metaKey || /^(TEXTAREA|SELECT)$/.test(e.target.tagName) || (e.target.tagName === 'INPUT' && e.target.type !== 'range')) return;
+      const ctrl = e.ctrlKey;
+      if (calibration.tap(e)) return;
+      if (e.code === 'Space' && !ctrl) {
+        e.preventDefault();
+        // The position is read now, at the key, whatever the drawing does after it.
+        if (!e.repeat) act(edit.STAMP, Math.round(song.currentTime * 1000));
+      } else if (e.code === 'Backspace' && !ctrl) {
+        act(edit.UNSTAMP);
+      } else if (ctrl && (e.code === 'KeyZ' || e.code === 'KeyY')) {
+        act(e.code === 'KeyY' || e.shiftKey ? edit.REDO : edit.UNDO);
+      } else if (!ctrl && (e.code === 'Minus' || e.code === 'Equal')) {
+        if (act(edit.NUDGE, (e.code === 'Minus' ? -1 : 1) * (e.shiftKey ? 100 : 10)) && s.applied) replayFrom(s.time - 1000);
+      } else {
+        return;
+      }
+      e.preventDefault();
+    });
+    list.addEventListener('click', (e) => {
+      const p = e.target.dataset?.piece;
+      if (p === undefined) return;
+      act(edit.SELECT, +p);
+      const t = s.pieces[p].time;
+      if (t !== undefined) song.currentTime = Math.max(0, (t - 2000) / 1000);
+    });
+    $('StudioUndo').addEventListener('click', () => act(edit.UNDO));
+    $('StudioRedo').addEventListener('click', () => act(edit.REDO));
+
+    // The song: only an object URL of the file, and its samples for the waveform.
+    async function openSong(file) {
+      songName = file.name.replace(/\.[^.]*$/, '');
+      if (song.src) URL.revokeObjectURL(song.src);
+      song.src = URL.createObjectURL(file);
+      song.preservesPitch = true;
+      song.playbackRate = $('Rate').value / 100;
+      peaks = null;
+      say(`「${file.name}」を開きました。`);
+      try {
+        const decoded = await new AudioContext().decodeAudioData(await file.arrayBuffer());
+        const samples = decoded.getChannelData(0);
+        const step = decoded.sampleRate / 100;
+        peaks = new Float32Array(Math.ceil(samples.length / step));
+        for (let i = 0; i < samples.length; i++) {
+          const j = Math.floor(i / step);
+          const v = Math.abs(samples[i]);
+          if (v > peaks[j]) peaks[j] = v;
+        }
+      } catch {
+        say(`「${file.name}」の波形は描けません(曲は再生できるかもしれません)。`, true);
+      }
+      drawWave();
+    }
+    async function openLyrics(file) {
+      const read = core.readFile(new Uint8Array(await file.arrayBuffer()), file.name);
+      if (read.refused !== undefined) say(read.refused, true);
+      else open(read.text, 2);
+    }
+    const isSong = (file) => /^(audio|video)\//.test(file.type) || /\.(mp3|ogg|opus|flac|wav|m4a|aac|webm)$/i.test(file.name);
+    const drop = (files) => {
+      for (const file of files) (isSong(file) ? openSong : openLyrics)(file);
+    };
+    $('SongButton').addEventListener('click', () => $('SongFile').click());
+    $('SongFile').addEventListener('change', () => drop([...$('SongFile').files]));
+    $('LyricsButton').addEventListener('click', () => $('LyricsFile').click());
+    $('LyricsFile').addEventListener('change', () => drop([...$('LyricsFile').files]));
+    $('StartLyrics').addEventListener('click', () => open($('Lyrics').value, +$('Grain').value));
+    $('StartConverter').addEventListener('click', () => open(controls[index.TextIN].value, 2));
+    $('Rate').addEventListener('input', () => {
+      song.playbackRate = $('Rate').value / 100;
+      $('RateShown').textContent = `${$('Rate').value}%`;
+    });
+
+    // The tap offset: measured by the calibration or typed, and kept for the next visit.
+    const offset = () => Math.round(+$('Offset').value || 0);
+    function setOffset(ms) {
+      localStorage.setItem(offsetKey, String(ms));
+      $('Offset').value = ms;
+      act(edit.OFFSET, ms);
+    }
+    $('Offset').value = +localStorage.getItem(offsetKey) || 0;
+    $('Offset').addEventListener('change', () => setOffset(offset()));
+
+    // Eight clicks half a second apart; each tap's lag behind the nearest click, and
+    // their median as the offset. The audio clock times both, so the output's own delay
+    // counts as the song's does.
+    const calibration = {
+      clicks: [],
+      context: null,
+      start() {
+        const context = (this.context = this.context || new AudioContext());
+        const first = context.currentTime + 1;
+        this.clicks = Array.from({ length: 8 }, (_, i) => first + i * 0.5);
+        this.lags = [];
+        for (const at of this.clicks) {
+          const tone = context.createOscillator();
+          tone.frequency.value = 1500;
+          tone.connect(context.destination);
+          tone.start(at);
+          tone.stop(at + 0.03);
+        }
+        // When the first click sounds on the page's own clock, for whoever taps along.
+        $('Calibrate').dataset.first = performance.now() + (first - context.currentTime) * 1000;
+        say('クリック音に合わせてスペースキーを 8 回押してください。');
+        list.focus();
+        clearTimeout(this.timer);
+        this.timer = setTimeout(() => this.finish(), 5500);
+      },
+      tap(e) {
+        if (!this.clicks.length || e.code !== 'Space') return false;
+        e.preventDefault();
+        if (e.repeat) return true;
+        const now = this.context.currentTime;
+        const nearest = this.clicks.reduce((a, b) => (Math.abs(b - now) < Math.abs(a - now) ? b : a));
+        this.lags.push((now - nearest) * 1000);
+        return true;
+      },
+      finish() {
+        this.clicks = [];
+        const lags = this.lags.sort((a, b) => a - b);
+        if (lags.length < 3) {
+          say('タップが少なすぎて測れませんでした。', true);
+          return;
+        }
+        const median = Math.round(lags.length % 2 ? lags[lags.length >> 1] : (lags[lags.length / 2 - 1] + lags[lags.length / 2]) / 2);
+        setOffset(median);
+        say(`タップの遅れは ${median} ms でした(${lags.length} 回)。`);
+      },
+    };
+    $('Calibrate').addEventListener('click', () => calibration.start());
+
+    // The preview: the converted script's characters at the moments the converter's own
+    // model of the host shows them, with the lines it shows late marked.
+    const preview = {
+      lines: [],
+      build() {
+        const o = options();
+        const timed = core.studioOut(0);
+        const script = timed.refused === undefined && core.convertWith(timed.text, o.speed, o.flags, 0);
+        const times = script && script.refused === undefined && core.scriptTimes(script.text, o.speed, o.flags);
+        if (!times || times.refused !== undefined) {
+          say((times || script || timed).refused, true);
+          return false;
+        }
+        const late = s.late;
+        this.lines = times.details.lines.map((l) => ({ ...l, late: late.some((x) => x.shownTime >= l.start && x.shownTime <= l.end) }));
+        return true;
+      },
+      show() {
+        if (!this.lines.length) return;
+        const now = song.currentTime * 1000;
+        let opened = 0;
+        this.lines.forEach((l, i) => { if (l.opens && l.start <= now) opened = i; });
+        const shown = [];
+        for (let i = opened; i < this.lines.length && this.lines[i].start <= now && (i === opened || !this.lines[i].opens); i++) {
+          const l = this.lines[i];
+          const line = document.createElement('div');
+          line.textContent = l.texts.filter((_, j) => l.times[j] <= now).join('');
+          line.classList.toggle('late', l.late);
+          shown.push(line);
+        }
+        $('Balloon').replaceChildren(...shown);
+      },
+    };
+    $('PreviewButton').addEventListener('click', () => {
+      if (preview.build()) replayFrom(0);
+    });
+
+    // Out: the converter's input box, or a lyric file.
+    $('ToConverter').addEventListener('click', () => {
+      const timed = core.studioOut(0);
+      if (timed.refused !== undefined) return say(timed.refused, true);
+      for (const name of ['ChkReverse', 'ChkOmake']) {
+        if (controls[index[name]].checked) controls[index[name]].click();
+      }
+      choose(false);
+      replaceTextIN(timed.text);
+      unsaved = false;
+    });
+    $('StudioSave').addEventListener('click', () => {
+      const o = options();
+      core.studioEdit(edit.OPTIONS, o.speed, o.flags);
+      const file = core.studioOut(+$('StudioFormat').value);
+      if (file.refused !== undefined) {
+        const piece = file.details?.piece;
+        return say(piece === undefined ? file.refused : `「${s.pieces[piece].text}」にまだタイムタグがありません。`, true);
+      }
+      const written = core.write(file.text, { encoding: '', byteOrderMark: false, lineBreak: 'crlf' });
+      const name = `${songName}.${['', 'lrc', 'lrc', 'ass', 'srt'][$('StudioFormat').value]}`;
+      download(written.bytes, name);
+      unsaved = false;
+      say(`「${name}」を保存しました。`);
+    });
+
+    // The session kept as the user works, offered back when the page opens again.
+    const kept = localStorage.getItem(storeKey);
+    if (kept) {
+      const restore = document.createElement('button');
+      restore.type = 'button';
+      restore.id = 'StudioRestore';
+      restore.textContent = '前回のタイミングを復元';
+      restore.addEventListener('click', () => {
+        if (take(core.studioOpen(kept, 3))) say('前回のタイミングを復元しました。');
+        restore.remove();
+        list.focus();
+      });
+      $('StudioStatus').before(restore);
+    }
+    addEventListener('beforeunload', (e) => {
+      if (!unsaved) return;
+      store();
+      e.preventDefault();
+      e.returnValue = '';
+    });
+
+    // The two views: the converter's form and the studio, as tabs.
+    function choose(toStudio) {
+      $('Studio').hidden = !toStudio;
+      form.hidden = toStudio;
+      $('LateLines').hidden = toStudio || !$('LateLinesList').children.length;
+      for (const [tab, on] of [['ConverterTab', !toStudio], ['StudioTab', toStudio]]) {
+        $(tab).setAttribute('aria-selected', on);
+        $(tab).tabIndex = on ? 0 : -1;
+      }
+      if (toStudio) drawWave();
+    }
+    $('ConverterTab').addEventListener('click', () => choose(false));
+    $('StudioTab').addEventListener('click', () => choose(true));
+    for (const tab of ['ConverterTab', 'StudioTab']) {
+      $(tab).addEventListener('keydown', (e) => {
+        if (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight') return;
+        const other = tab === 'ConverterTab' ? 'StudioTab' : 'ConverterTab';
+        choose(other === 'StudioTab');
+        $(other).focus();
+      });
+    }
+    return { drop };
   }
 
   // The module's WebAssembly, held by the page gzip-compressed in base64: unpacked here
@@ -530,6 +934,7 @@
     design = core.design();
     draw();
     connect();
+    studio = timingStudio();
     show();
     controls[index.TextIN].focus();
     form.setAttribute('aria-busy', 'false');
