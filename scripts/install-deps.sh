@@ -13,7 +13,7 @@ packages=(
   ffmpeg
   desktop-file-utils appstream dpkg-dev file groff-base
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
-  emscripten nodejs chromium
+  emscripten nodejs node-terser zopfli chromium
 )
 
 missing=()
