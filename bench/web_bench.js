@@ -1,8 +1,11 @@
 'use strict';
 // The page's module against the native converter on one core: a 1 MB forward and a 1 MB
-// reverse conversion, best of five runs each, and the module's size gzipped. Run after
-// building the release and wasm presets: node bench/web_bench.js
+// reverse conversion, best of five runs each, in the module under node (the text copied in
+// and the result read out as a JavaScript string, as the page does), in the same API built
+// natively (bench/module_api_native), and in mirelune-convert; then the page's size
+// gzipped. Run after building the release and wasm presets: node bench/web_bench.js
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
 const { spawnSync } = require('child_process');
@@ -46,17 +49,28 @@ function best(run) {
         { input: Buffer.from(text, 'utf8'), maxBuffer: 1 << 28 });
     if (run.status !== 0) throw new Error(run.stderr.toString());
   };
+  // The same calls of the module's API built natively, on the same text and one core.
+  const apiNative = path.join(path.dirname(nativeConverter), '..', 'bench', 'module_api_native');
+  const nativeApi = (flags, text) => {
+    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'web-bench-')), 'text.txt');
+    fs.writeFileSync(file, text);
+    const run = spawnSync('taskset', ['-c', '0', apiNative, file, String(flags), String(kRuns)]);
+    if (run.status !== 0) throw new Error(run.stderr.toString());
+    return Number(run.stdout.toString());
+  };
   const rows = [
     { name: 'forward', text: forward, args: [], flags: kDefaults },
     { name: 'reverse', text: reverse, args: ['--reverse'], flags: kDefaults | Flag.ReverseMode },
   ];
-  console.log('| conversion | input | native, one core | module | module / native |');
-  console.log('|---|---|---|---|---|');
+  console.log('| conversion | input | native API, one core | module | module / native API | mirelune-convert, one core |');
+  console.log('|---|---|---:|---:|---:|---:|');
   for (const row of rows) {
-    const nativeMs = best(() => native(row.args, row.text));
+    const nativeApiMs = nativeApi(row.flags, row.text);
     const moduleMs = best(() => m.convert(row.text, { flags: row.flags }));
+    const nativeMs = best(() => native(row.args, row.text));
     const kb = Math.round(Buffer.byteLength(row.text) / 1024);
-    console.log(`| ${row.name} | ${kb} kB | ${nativeMs.toFixed(0)} ms | ${moduleMs.toFixed(0)} ms | ${(moduleMs / nativeMs).toFixed(2)} × |`);
+    console.log(`| ${row.name} | ${kb} kB | ${nativeApiMs.toFixed(1)} ms | ${moduleMs.toFixed(1)} ms | ` +
+        `${(moduleMs / nativeApiMs).toFixed(2)} × | ${nativeMs.toFixed(1)} ms |`);
   }
   // The page as people get it: one file with the module's WebAssembly inside.
   const pagePath = process.env.MIRELUNE_PAGE || path.join(__dirname, '..', 'build', 'wasm', 'web', 'page', 'mirelune.html');

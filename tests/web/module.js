@@ -40,9 +40,15 @@ async function load() {
   const result = (status) => {
     const at = m._mirelune_result_text();
     const units = m._mirelune_result_text_units();
-    let text = '';
     const view = new Uint16Array(m.HEAPU16.buffer, at, units);
-    for (let i = 0; i < units; i += 8192) text += String.fromCharCode.apply(null, view.subarray(i, i + 8192));
+    // As the page reads it: the decoder where it is exact, unit by unit where a lone
+    // surrogate makes it refuse.
+    let text = '';
+    try {
+      text = new TextDecoder('utf-16le', { ignoreBOM: true, fatal: true }).decode(view);
+    } catch (loneSurrogate) {
+      for (let i = 0; i < units; i += 8192) text += String.fromCharCode.apply(null, view.subarray(i, i + 8192));
+    }
     const bytes = Buffer.from(m.HEAPU8.subarray(m._mirelune_result_bytes(),
         m._mirelune_result_bytes() + m._mirelune_result_byte_count()));
     const json = Buffer.from(m.HEAPU8.subarray(m._mirelune_result_details(),

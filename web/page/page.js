@@ -29,11 +29,19 @@
       M.HEAPU8.set(bytes, at);
       return bytes.length;
     };
+    // The browser's UTF-16 decoder is several times faster on a large result, and exact
+    // as long as the result holds no lone surrogate, which it refuses (fatal) rather than
+    // replace; a result that holds one is read unit by unit.
+    const exactUtf16 = new TextDecoder('utf-16le', { ignoreBOM: true, fatal: true });
     const text = () => {
       const units = new Uint16Array(M.HEAPU16.buffer, M._mirelune_result_text(), M._mirelune_result_text_units());
-      let out = '';
-      for (let i = 0; i < units.length; i += 8192) out += String.fromCharCode.apply(null, units.subarray(i, i + 8192));
-      return out;
+      try {
+        return exactUtf16.decode(units);
+      } catch (loneSurrogate) {
+        let out = '';
+        for (let i = 0; i < units.length; i += 8192) out += String.fromCharCode.apply(null, units.subarray(i, i + 8192));
+        return out;
+      }
     };
     const bytes = () => M.HEAPU8.slice(M._mirelune_result_bytes(), M._mirelune_result_bytes() + M._mirelune_result_byte_count());
     const details = () => {
