@@ -235,6 +235,35 @@ describe('a conversion per mode, as the native command line', () => {
   }
 });
 
+describe("the README's examples, with the network off", () => {
+  // What the README tells a user to type into the window, and what it says comes out.
+  const rows = [
+    { name: 'forward', input: '[00:01:00]abc\n[00:02:00]de', clicks: [], args: [], shows: '[00:01:00]abc\\_w[850]de' },
+    { name: 'reverse', input: '[00:01:00]ab\\_w[500]c', clicks: ['ChkReverse'], args: ['--reverse'] },
+    { name: 'segmenting', input: 'Hello world!', clicks: ['ChkOmake'], args: ['--segment'] },
+  ];
+  for (const row of rows) {
+    test(row.name, async () => {
+      await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      try {
+        const loaded = page.browser.waitFor('Page.loadEventFired', page.session);
+        await page.send('Page.reload', { ignoreCache: true });
+        await loaded;
+        await page.until('document.getElementById("MainForm").getAttribute("aria-busy") === "false"');
+        await page.insert(row.input);
+        await clickAll(row.clicks);
+        await page.click('#CmdCovert');
+        const expected = lf(native(Buffer.from(row.input.replace(/\n/g, '\r\n')), row.args).toString('utf8'));
+        const shown = await page.value('TextOUT');
+        assert.equal(shown, expected);
+        if (row.shows) assert.equal(shown.split('\n')[0], row.shows);
+      } finally {
+        await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      }
+    });
+  }
+});
+
 describe('refusal', () => {
   test('the message, an empty TextOUT, then a good conversion', async () => {
     const input = '[00:00:00]\\_w[-99999999999999]\n[00:00:01]a\n';
