@@ -772,7 +772,14 @@
 
     // Eight clicks half a second apart; each tap's lag behind the nearest click, and
     // their median as the offset. The audio clock times both, so the output's own delay
-    // counts as the song's does.
+    // counts as the song's does. Its currentTime moves in steps of the output's buffer
+    // (tens of milliseconds where the output is slow or muted), so a moment is read from
+    // the output's timestamp, which pairs the audio clock with the page's own.
+    const audioTime = (context, pageTime = performance.now()) => {
+      const stamp = context.getOutputTimestamp ? context.getOutputTimestamp() : {};
+      if (!(stamp.performanceTime > 0)) return context.currentTime;
+      return stamp.contextTime + (pageTime - stamp.performanceTime) / 1000;
+    };
     const calibration = {
       clicks: [],
       context: null,
@@ -789,7 +796,8 @@
           tone.stop(at + 0.03);
         }
         // When the first click sounds on the page's own clock, for whoever taps along.
-        $('Calibrate').dataset.first = performance.now() + (first - context.currentTime) * 1000;
+        const now = performance.now();
+        $('Calibrate').dataset.first = now + (first - audioTime(context, now)) * 1000;
         say('クリック音に合わせてスペースキーを 8 回押してください。');
         list.focus();
         clearTimeout(this.timer);
@@ -799,7 +807,7 @@
         if (!this.clicks.length || e.code !== 'Space') return false;
         e.preventDefault();
         if (e.repeat) return true;
-        const now = this.context.currentTime;
+        const now = audioTime(this.context, e.timeStamp);
         const nearest = this.clicks.reduce((a, b) => (Math.abs(b - now) < Math.abs(a - now) ? b : a));
         this.lags.push((now - nearest) * 1000);
         return true;
