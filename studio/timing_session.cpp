@@ -8,6 +8,20 @@ namespace {
 // A select merges with any select before it: a run of clicks on pieces is one step.
 constexpr std::size_t kAnyPiece = 0;
 
+// `time` held between the song's start and the last moment a time tag can hold, `clamp`
+// set where it was held.
+Millis WithinSong(Millis time, Clamp& clamp) {
+  if (time < 0) {
+    clamp = Clamp::AtZero;
+    return 0;
+  }
+  if (time > kLatestStamp) {
+    clamp = Clamp::AtLatest;
+    return kLatestStamp;
+  }
+  return time;
+}
+
 }  // namespace
 
 UndoStep& TimingSession::BeginStep(EditKind kind, std::optional<std::size_t> mergeKey) {
@@ -47,14 +61,7 @@ Millis TimingSession::Between(std::size_t piece, Millis time, Clamp& clamp) cons
     clamp = Clamp::ToStampBefore;
   }
   // The song's bounds hold whatever the neighbours say, as a file may hold them out of order.
-  if (time < 0) {
-    time = 0;
-    clamp = Clamp::AtZero;
-  } else if (time > kLatestStamp) {
-    time = kLatestStamp;
-    clamp = Clamp::AtLatest;
-  }
-  return time;
+  return WithinSong(time, clamp);
 }
 
 EditOutcome TimingSession::Stamp(Millis position) {
@@ -68,13 +75,7 @@ EditOutcome TimingSession::Stamp(Millis position) {
     time = *pieces_[piece - 1].time;
     clamp = Clamp::ToStampBefore;
   }
-  if (time < 0) {
-    time = 0;
-    clamp = Clamp::AtZero;
-  } else if (time > kLatestStamp) {
-    time = kLatestStamp;
-    clamp = Clamp::AtLatest;
-  }
+  time = WithinSong(time, clamp);
   UndoStep& step = BeginStep(EditKind::Stamp, std::nullopt);
   SetTime(piece, time, step);
   cursor_ = piece + 1;
