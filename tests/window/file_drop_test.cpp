@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "tests/window/window_checks.h"
 #include "window/main_form.h"
 
 namespace {
@@ -52,9 +53,7 @@ class FileDropTest : public QObject {
 
   template <class Control = QWidget>
   Control* control(const QString& name) const {
-    auto* found = form->findChild<Control*>(name);
-    if (!found) qFatal("no control %s", qPrintable(name));
-    return found;
+    return window_checks::Named<Control>(*form, name);
   }
   QPlainTextEdit* textIN() const { return control<QPlainTextEdit>(QStringLiteral("TextIN")); }
   QPlainTextEdit* textOUT() const { return control<QPlainTextEdit>(QStringLiteral("TextOUT")); }

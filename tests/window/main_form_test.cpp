@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "convert/run_conversion.h"
+#include "tests/window/window_checks.h"
 #include "window/exact_text_box.h"
 #include "window/text_boundary.h"
 
@@ -95,9 +96,7 @@ class MainFormTest : public QObject {
 
   template <class Control = QWidget>
   Control* control(const QString& name) const {
-    auto* found = form->findChild<Control*>(name);
-    if (!found) qFatal("no control %s", qPrintable(name));
-    return found;
+    return window_checks::Named<Control>(*form, name);
   }
   QPlainTextEdit* textIN() const { return control<QPlainTextEdit>(QStringLiteral("TextIN")); }
   QPlainTextEdit* textOUT() const { return control<QPlainTextEdit>(QStringLiteral("TextOUT")); }

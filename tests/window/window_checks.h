@@ -2,6 +2,7 @@
 // Checks on the real window that hold at every font and scale: each caption has the room
 // to be read, and the controls stand where the layout rule puts them in scaled twips.
 // Each returns the faults it finds as "control: what is wrong", empty when there are none.
+// Also how the window's tests find a control.
 
 #include <QFont>
 #include <QStringList>
@@ -9,6 +10,14 @@
 #include <vector>
 
 namespace window_checks {
+
+// The control of `form` named `name`; the test stops where there is none.
+template <class Control = QWidget>
+Control* Named(const QWidget& form, const QString& name) {
+  auto* found = form.findChild<Control*>(name);
+  if (!found) qFatal("no control %s", qPrintable(name));
+  return found;
+}
 
 // How much taller `font` is than the same family at 9 pt, at least 1: the least factor
 // of pixels per 15 twips at which the captions keep their height.
