@@ -33,8 +33,7 @@
     // as long as the result holds no lone surrogate, which it refuses (fatal) rather than
     // replace; a result that holds one is read unit by unit.
     const exactUtf16 = new TextDecoder('utf-16le', { ignoreBOM: true, fatal: true });
-    const text = () => {
-      const units = new Uint16Array(M.HEAPU16.buffer, M._mirelune_result_text(), M._mirelune_result_text_units());
+    const stringOf = (units) => {
       try {
         return exactUtf16.decode(units);
       } catch (loneSurrogate) {
@@ -43,6 +42,7 @@
         return out;
       }
     };
+    const text = () => stringOf(new Uint16Array(M.HEAPU16.buffer, M._mirelune_result_text(), M._mirelune_result_text_units()));
     const bytes = () => M.HEAPU8.slice(M._mirelune_result_bytes(), M._mirelune_result_bytes() + M._mirelune_result_byte_count());
     const details = () => {
       const length = M._mirelune_result_details_length();
@@ -77,10 +77,7 @@
           held.byteOrderMark ? 1 : 0, { crlf: 0, lf: 1, cr: 2 }[held.lineBreak] ?? 0);
         if (code !== DONE) return { refused: text() };
         if (!legacy) return { bytes: bytes() };
-        const written = new Uint16Array(bytes().buffer);
-        let units16 = '';
-        for (let i = 0; i < written.length; i += 8192) units16 += String.fromCharCode.apply(null, written.subarray(i, i + 8192));
-        return LegacyText.encode(units16, held.encoding);
+        return LegacyText.encode(stringOf(new Uint16Array(bytes().buffer)), held.encoding);
       },
       release: () => M._mirelune_release(),
       // The studio's session: every call answers with its state, or with its refusal.
@@ -412,12 +409,12 @@
       return;
     }
     const fileBytes = new Uint8Array(await file.arrayBuffer());
-    let read = $('OpenEncoding').value ? { code: BAD_INPUT } : core.readFile(fileBytes, file.name);
     // Bytes that are no UTF-8 may be a legacy encoding, which the browser reads: the one
     // chosen, or the only one that reads them whole. Its text then goes through the module
     // as UTF-16 with a mark, so that an LRC file is still read as one, and the file's own
     // encoding is kept for saving.
     const chosen = $('OpenEncoding').value;
+    let read = chosen ? { code: BAD_INPUT } : core.readFile(fileBytes, file.name);
     const reading = !chosen && read.code === BAD_INPUT ? LegacyText.reading(fileBytes) : [];
     const label = chosen || (reading.length === 1 ? reading[0] : '');
     const legacy = label ? LegacyText.decode(fileBytes, label) : null;
